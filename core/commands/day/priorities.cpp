@@ -1,0 +1,90 @@
+#include "commands/day/day_commands.h"
+#include "store/sqlite.h"
+
+namespace quelmora {
+
+namespace {
+
+DbResult<Priority> priority_from_row(const Statement& row) {
+  auto id = row.text(0);
+  if (!id) return Err{std::move(id).error()};
+  auto text = row.text(1);
+  if (!text) return Err{std::move(text).error()};
+  auto done = row.int32(2);
+  if (!done) return Err{std::move(done).error()};
+  auto sort_order = row.int32(3);
+  if (!sort_order) return Err{std::move(sort_order).error()};
+  return Priority{std::move(id).value(), std::move(text).value(), *done != 0, *sort_order};
+}
+
+Result<std::vector<Priority>> read_priorities(AppState& state, const char* sql, const std::string& date) {
+  auto conn = state.db.lock();
+  if (!conn) return Err{std::move(conn).error()};
+  auto rows = query_rows<Priority>(**conn, sql, priority_from_row, date);
+  if (!rows) return Err{db_error_text(std::move(rows).error())};
+  return std::move(rows).value();
+}
+
+// The statements between BEGIN and COMMIT; the caller rolls back when this fails.
+DbStatus replace_rows(Connection& conn, const std::string& date, const std::vector<Priority>& priorities) {
+  if (auto deleted = execute_with(conn, "DELETE FROM priorities WHERE date = ?", date); !deleted) return deleted;
+  std::int64_t position = 0;
+  for (const auto& p : priorities) {
+    auto inserted =
+        execute_with(conn, "INSERT INTO priorities (id, date, sort_order, text, done) VALUES (?1, ?2, ?3, ?4, ?5)",
+                     p.id, date, position, p.text, std::int64_t{p.done ? 1 : 0});
+    if (!inserted) return inserted;
+    ++position;
+  }
+  return success();
+}
+
+}  // namespace
+
+Result<std::vector<Priority>> get_priorities(AppState& state, const std::string& date) {
+  return read_priorities(state, "SELECT id, text, done, sort_order FROM priorities WHERE date = ? ORDER BY sort_order",
+                         date);
+}
+
+Result<std::vector<Priority>> get_incomplete_priorities(AppState& state, const std::string& date) {
+  return read_priorities(state,
+                         "SELECT id, text, done, sort_order FROM priorities WHERE date = ? AND done = 0 AND text != '' "
+                         "ORDER BY sort_order",
+                         date);
+}
+
+Result<Unit> save_priorities(AppState& state, const std::string& date, const std::vector<Priority>& priorities) {
+  auto conn = state.db.lock();
+  if (!conn) return Err{std::move(conn).error()};
+  Connection& db = **conn;
+
+  if (auto begun = db.execute("BEGIN"); !begun) return Err{db_error_text(std::move(begun).error())};
+  if (auto replaced = replace_rows(db, date, priorities); !replaced) {
+    (void)db.execute("ROLLBACK");
+    return Err{db_error_text(std::move(replaced).error())};
+  }
+  if (auto committed = db.execute("COMMIT"); !committed) return Err{db_error_text(std::move(committed).error())};
+
+  bool has_text = false;
+  for (const auto& p : priorities) has_text = has_text || !p.text.empty();
+
+  // Checked whatever the text says; a failed check only means "no blocks".
+  bool has_blocks = false;
+  if (auto stmt = db.prepare("SELECT COUNT(*) > 0 FROM time_blocks WHERE date = ?")) {
+    if (stmt->bind_all(date)) {
+      if (auto row = stmt->step(); row && *row) {
+        auto value = stmt->int64(0);
+        has_blocks = value && *value != 0;
+      }
+    }
+  }
+
+  if (has_text || has_blocks) {
+    if (auto indexed = execute_with(db, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date); !indexed) {
+      return Err{db_error_text(std::move(indexed).error())};
+    }
+  }
+  return success();
+}
+
+}  // namespace quelmora

@@ -1,0 +1,59 @@
+#include "commands/day/day_commands.h"
+#include "store/sqlite.h"
+
+namespace quelmora {
+
+namespace {
+
+DbResult<TimeBlock> time_block_from_row(const Statement& row) {
+  auto id = row.text(0);
+  if (!id) return Err{std::move(id).error()};
+  auto start = row.int32(1);
+  if (!start) return Err{std::move(start).error()};
+  auto end = row.int32(2);
+  if (!end) return Err{std::move(end).error()};
+  auto title = row.text(3);
+  if (!title) return Err{std::move(title).error()};
+  auto category = row.text(4);
+  if (!category) return Err{std::move(category).error()};
+  return TimeBlock{std::move(id).value(), *start, *end, std::move(title).value(), std::move(category).value()};
+}
+
+}  // namespace
+
+Result<std::vector<TimeBlock>> get_time_blocks(AppState& state, const std::string& date) {
+  auto conn = state.db.lock();
+  if (!conn) return Err{std::move(conn).error()};
+  auto rows = query_rows<TimeBlock>(
+      **conn, "SELECT id, start_slot, end_slot, title, category FROM time_blocks WHERE date = ? ORDER BY start_slot",
+      time_block_from_row, date);
+  if (!rows) return Err{db_error_text(std::move(rows).error())};
+  return std::move(rows).value();
+}
+
+Result<Unit> save_time_block(AppState& state, const std::string& date, const TimeBlock& block) {
+  if (block.start_slot >= block.end_slot) return Err{std::string(kSlotOrderText)};
+
+  auto conn = state.db.lock();
+  if (!conn) return Err{std::move(conn).error()};
+  // Ids are unique across dates: saving a known id under another date moves the block.
+  auto saved = execute_with(**conn,
+                            "INSERT OR REPLACE INTO time_blocks (id, date, start_slot, end_slot, title, category) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                            block.id, date, std::int64_t{block.start_slot}, std::int64_t{block.end_slot}, block.title,
+                            block.category);
+  if (!saved) return Err{db_error_text(std::move(saved).error())};
+  auto indexed = execute_with(**conn, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date);
+  if (!indexed) return Err{db_error_text(std::move(indexed).error())};
+  return success();
+}
+
+Result<Unit> delete_time_block(AppState& state, const std::string& id) {
+  auto conn = state.db.lock();
+  if (!conn) return Err{std::move(conn).error()};
+  auto deleted = execute_with(**conn, "DELETE FROM time_blocks WHERE id = ?", id);
+  if (!deleted) return Err{db_error_text(std::move(deleted).error())};
+  return success();
+}
+
+}  // namespace quelmora

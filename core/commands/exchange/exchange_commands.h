@@ -1,0 +1,18 @@
+#pragma once
+// Calendar import and data export.
+
+#include <string>
+#include <vector>
+
+#include "records/records.h"
+#include "store/app_state.h"
+
+namespace quelmora {
+
+// Reads the events of an ICS file that fall on `date` as time blocks; stores nothing and
+// takes no shared state.
+Result<std::vector<TimeBlock>> import_ics(const std::string& path, const std::string& date);
+Result<Unit> export_json(AppState& state, const std::string& path);
+Result<Unit> export_csv(AppState& state, const std::string& path);
+
+}  // namespace quelmora

@@ -1,0 +1,29 @@
+#pragma once
+// The one handler through which the page reaches the core: it matches the command name,
+// decodes the arguments, runs the body and answers the call exactly once.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/json_reader.h"
+#include "store/app_state.h"
+
+namespace quelmora {
+
+struct Reply {
+  bool ok = false;
+  std::string text;  // the reply as compact JSON when ok, otherwise the error text
+};
+
+// Answers nothing when the name is none of the program's commands: the caller then
+// answers with command_not_found_text. `state` may be null before the shared state is
+// registered; every command but import_ics then fails with the missing-state text.
+std::optional<Reply> invoke_handler(AppState* state, std::string_view command, const Json& args);
+
+std::string command_not_found_text(std::string_view command);
+
+// The command names in the order the handler registers them.
+const std::vector<std::string_view>& command_names();
+
+}  // namespace quelmora

@@ -1,0 +1,35 @@
+#pragma once
+// Strict readers for what the page sends. Messages use the common wording of JSON
+// readers ("invalid type: integer `3`, expected a string") so the page's console shows
+// what arrived and what was wanted.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "records/records.h"
+#include "util/result.h"
+
+namespace quelmora {
+
+// Object members keep the order in which they arrived: the first ill-typed field in
+// that order is the one reported.
+using Json = nlohmann::ordered_json;
+
+// "integer `3`", "floating point `3.5`", "string \"abc\"", "boolean `true`", "null",
+// "map", "sequence".
+std::string describe_json_value(const Json& value);
+std::string invalid_type(const Json& value, std::string_view expected);
+
+Result<std::string> read_string(const Json& value);
+Result<bool> read_bool(const Json& value);
+Result<std::int32_t> read_i32(const Json& value);
+Result<std::vector<std::string>> read_string_list(const Json& value);
+
+Result<Priority> read_priority(const Json& value);
+Result<std::vector<Priority>> read_priority_list(const Json& value);
+Result<TimeBlock> read_time_block(const Json& value);
+
+}  // namespace quelmora

@@ -1,0 +1,41 @@
+#include "store/db_error.h"
+
+#include <sqlite3.h>
+
+namespace quelmora {
+
+DbError DbError::sqlite(int code, std::optional<std::string> message) {
+  DbError e;
+  e.kind = Kind::Sqlite;
+  e.code = code;
+  e.message = std::move(message);
+  return e;
+}
+
+DbError DbError::no_rows() {
+  DbError e;
+  e.kind = Kind::NoRows;
+  return e;
+}
+
+std::string db_error_text(DbError error) {
+  switch (error.kind) {
+    case DbError::Kind::Sqlite:
+      if (error.message) return std::move(*error.message);
+      return "Error code " + std::to_string(error.code) + ": " + sqlite3_errstr(error.code);
+    case DbError::Kind::NoRows:
+      return "Query returned no rows";
+    case DbError::Kind::InvalidColumnType:
+      return "Invalid column type " + error.type_name + " at index: " + std::to_string(error.column) +
+             ", name: " + error.column_name;
+    case DbError::Kind::IntegerOutOfRange:
+      return "Integer " + std::to_string(error.value) + " out of range at index " +
+             std::to_string(error.column);
+    case DbError::Kind::InvalidUtf8:
+    case DbError::Kind::InvalidPath:
+      return std::move(error.detail);
+  }
+  return "unknown database error";
+}
+
+}  // namespace quelmora

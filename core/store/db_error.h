@@ -1,0 +1,42 @@
+#pragma once
+// A database failure as the store reports it, and the one rule by which it becomes a
+// command's error text.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "util/result.h"
+
+namespace quelmora {
+
+struct DbError {
+  enum class Kind {
+    Sqlite,              // a result code from the library, with or without its message
+    NoRows,              // a single-row read found nothing
+    InvalidColumnType,   // a column holds another storage type than the one read
+    IntegerOutOfRange,   // a stored integer does not fit the field it is read into
+    InvalidUtf8,         // a text column holds bytes that are not UTF-8
+    InvalidPath,         // a path the library cannot take
+  };
+
+  Kind kind = Kind::Sqlite;
+  int code = 0;                        // Sqlite: extended result code
+  std::optional<std::string> message;  // Sqlite: the library's message, when it gave one
+  int column = 0;                      // column errors: index counted from 0
+  std::string column_name;             // InvalidColumnType
+  std::string type_name;               // InvalidColumnType: Null, Integer, Real, Text or Blob
+  std::int64_t value = 0;              // IntegerOutOfRange
+  std::string detail;                  // InvalidUtf8 / InvalidPath wording
+
+  static DbError sqlite(int code, std::optional<std::string> message);
+  static DbError no_rows();
+};
+
+std::string db_error_text(DbError error);
+
+template <class T>
+using DbResult = Result<T, DbError>;
+using DbStatus = Status<DbError>;
+
+}  // namespace quelmora

@@ -1,0 +1,212 @@
+#include "store/sqlite.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+#include "util/utf8.h"
+
+namespace quelmora {
+
+namespace {
+
+const char* storage_type_name(int type) {
+  switch (type) {
+    case SQLITE_NULL: return "Null";
+    case SQLITE_INTEGER: return "Integer";
+    case SQLITE_FLOAT: return "Real";
+    case SQLITE_TEXT: return "Text";
+    default: return "Blob";
+  }
+}
+
+DbError error_from_handle(sqlite3* db, int code) {
+  if (db == nullptr) return DbError::sqlite(code, std::nullopt);
+  return DbError::sqlite(code, std::string(sqlite3_errmsg(db)));
+}
+
+}  // namespace
+
+// --- Statement ---------------------------------------------------------------
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+  if (this != &other) {
+    sqlite3_finalize(stmt_);
+    db_ = std::exchange(other.db_, nullptr);
+    stmt_ = std::exchange(other.stmt_, nullptr);
+  }
+  return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+DbError Statement::last_error(int code) const { return error_from_handle(db_, code); }
+
+DbStatus Statement::bind(int index, std::string_view text) {
+  const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  if (rc != SQLITE_OK) return Err{last_error(rc)};
+  return success();
+}
+
+DbStatus Statement::bind(int index, std::int64_t value) {
+  const int rc = sqlite3_bind_int64(stmt_, index, value);
+  if (rc != SQLITE_OK) return Err{last_error(rc)};
+  return success();
+}
+
+DbResult<bool> Statement::step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return Err{last_error(rc)};
+}
+
+DbStatus Statement::run() {
+  for (;;) {
+    auto row = step();
+    if (!row) return Err{std::move(row).error()};
+    if (!*row) return success();
+  }
+}
+
+DbError Statement::wrong_type(int column) const {
+  DbError e;
+  e.kind = DbError::Kind::InvalidColumnType;
+  e.column = column;
+  const char* name = sqlite3_column_name(stmt_, column);
+  e.column_name = name ? name : "";
+  e.type_name = storage_type_name(sqlite3_column_type(stmt_, column));
+  return e;
+}
+
+DbResult<std::string> Statement::text(int column) const {
+  if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return Err{wrong_type(column)};
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  std::string value(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+  if (auto fault = find_utf8_fault(value)) {
+    DbError e;
+    e.kind = DbError::Kind::InvalidUtf8;
+    e.column = column;
+    e.detail = "Conversion error from type Text at index: " + std::to_string(column) + ", " + fault->description;
+    return Err{std::move(e)};
+  }
+  return value;
+}
+
+DbResult<std::optional<std::string>> Statement::optional_text(int column) const {
+  if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::optional<std::string>{};
+  auto value = text(column);
+  if (!value) return Err{std::move(value).error()};
+  return std::optional<std::string>{std::move(value).value()};
+}
+
+DbResult<std::int64_t> Statement::int64(int column) const {
+  if (sqlite3_column_type(stmt_, column) != SQLITE_INTEGER) return Err{wrong_type(column)};
+  return static_cast<std::int64_t>(sqlite3_column_int64(stmt_, column));
+}
+
+DbResult<std::int32_t> Statement::int32(int column) const {
+  auto value = int64(column);
+  if (!value) return Err{std::move(value).error()};
+  if (*value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max()) {
+    DbError e;
+    e.kind = DbError::Kind::IntegerOutOfRange;
+    e.column = column;
+    e.value = *value;
+    return Err{std::move(e)};
+  }
+  return static_cast<std::int32_t>(*value);
+}
+
+// --- Connection --------------------------------------------------------------
+
+DbResult<Connection> Connection::open(const std::filesystem::path& path) {
+  const std::string text = path.string();
+  if (text.find('\0') != std::string::npos) {
+    DbError e;
+    e.kind = DbError::Kind::InvalidPath;
+    e.detail = "nul byte found in provided data at position: " + std::to_string(text.find('\0'));
+    return Err{std::move(e)};
+  }
+  if (auto fault = find_utf8_fault(text)) {
+    DbError e;
+    e.kind = DbError::Kind::InvalidPath;
+    e.detail = "Could not convert path to text: " + fault->description;
+    return Err{std::move(e)};
+  }
+
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(text.c_str(), &raw, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    DbError e = error_from_handle(raw, rc);
+    if (raw != nullptr) {
+      // The half-opened handle carries the extended code; keep it with the message.
+      e.code = sqlite3_extended_errcode(raw);
+      sqlite3_close(raw);
+    }
+    return Err{std::move(e)};
+  }
+  Connection conn(raw);
+  sqlite3_extended_result_codes(raw, 1);
+  if (auto busy = conn.set_busy_timeout(5000); !busy) return Err{std::move(busy).error()};
+  return conn;
+}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    sqlite3_close(db_);
+    db_ = std::exchange(other.db_, nullptr);
+  }
+  return *this;
+}
+
+Connection::~Connection() { sqlite3_close(db_); }
+
+DbError Connection::last_error(int code) const { return error_from_handle(db_, code); }
+
+DbResult<Statement> Connection::prepare(std::string_view sql) {
+  sqlite3_stmt* stmt = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return Err{last_error(rc)};
+  }
+  return Statement(db_, stmt);
+}
+
+DbStatus Connection::execute(std::string_view sql) {
+  auto stmt = prepare(sql);
+  if (!stmt) return Err{std::move(stmt).error()};
+  return stmt->run();
+}
+
+DbStatus Connection::execute_batch(std::string_view sql) {
+  const char* cursor = sql.data();
+  const char* end = sql.data() + sql.size();
+  while (cursor < end) {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, cursor, static_cast<int>(end - cursor), &raw, &tail);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      return Err{last_error(rc)};
+    }
+    cursor = tail;
+    if (raw == nullptr) continue;  // blanks or a comment between statements
+    Statement stmt(db_, raw);
+    if (auto done = stmt.run(); !done) return done;
+  }
+  return success();
+}
+
+DbStatus Connection::set_busy_timeout(int milliseconds) {
+  const int rc = sqlite3_busy_timeout(db_, milliseconds);
+  if (rc != SQLITE_OK) return Err{last_error(rc)};
+  return success();
+}
+
+}  // namespace quelmora

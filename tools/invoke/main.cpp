@@ -1,0 +1,52 @@
+// quelmora-invoke DATA_DIR COMMAND [ARGS_JSON]
+//
+// Runs one command through the same gateway the desktop shell uses, against the database
+// in DATA_DIR, and prints "ok <reply JSON>" or "err <error text>" on one line.
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "gateway/invoke_handler.h"
+#include "store/database.h"
+
+int main(int argc, char** argv) {
+  using namespace quelmora;
+  if (argc < 3 || argc > 4) {
+    std::cerr << "usage: quelmora-invoke DATA_DIR COMMAND [ARGS_JSON]\n";
+    return 2;
+  }
+  const std::filesystem::path data_dir = argv[1];
+  const std::string command = argv[2];
+
+  Json args = Json::object();
+  if (argc == 4) {
+    args = Json::parse(argv[3], nullptr, false);
+    if (args.is_discarded()) {
+      std::cerr << "ARGS_JSON is not valid JSON\n";
+      return 2;
+    }
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(data_dir / "attachments", ec);
+  if (ec) {
+    std::cerr << "cannot create " << (data_dir / "attachments").string() << ": " << ec.message() << "\n";
+    return 2;
+  }
+  auto conn = open_database(data_dir / "quelmora.db");
+  if (!conn) {
+    std::cerr << "cannot open the database: " << db_error_text(std::move(conn).error()) << "\n";
+    return 2;
+  }
+  AppState state(data_dir, std::move(conn).value());
+
+  auto reply = invoke_handler(&state, command, args);
+  if (!reply) {
+    std::cout << "err " << command_not_found_text(command) << "\n";
+    return 1;
+  }
+  std::cout << (reply->ok ? "ok " : "err ") << reply->text << "\n";
+  return reply->ok ? 0 : 1;
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a fresh Debian 12 machine.
+# Safe to run again: packages already present are not touched, and npm ci runs only
+# when the lock file changed since the last install.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  # core
+  build-essential cmake pkg-config libsqlite3-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing with libFuzzer
+  clang libclang-rt-14-dev
+  # desktop shell
+  libbrotli-dev qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
+  # interface build and end-to-end tests in a real window
+  nodejs npm xvfb xauth fonts-noto-cjk procps
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+# The machine image may bring its own node; only fall back to Debian's when there is none.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+  filtered=()
+  for p in "${missing[@]}"; do [[ $p == nodejs || $p == npm ]] || filtered+=("$p"); done
+  missing=("${filtered[@]+"${filtered[@]}"}")
+fi
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  [[ $(id -u) == 0 ]] || { echo "setup: run as root to install packages" >&2; exit 1; }
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+fi
+
+install_node_modules() {
+  local dir=$1
+  [[ -f $dir/package-lock.json ]] || return 0
+  local stamp=$dir/node_modules/.quelmora-lock-stamp
+  if [[ -f $stamp ]] && cmp -s "$dir/package-lock.json" "$stamp"; then
+    return 0
+  fi
+  echo "setup: npm ci in ${dir#"$root"/}"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$dir/package-lock.json" "$stamp"
+}
+install_node_modules "$root/ui"
+install_node_modules "$root/tests/e2e"
