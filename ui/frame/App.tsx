@@ -1,0 +1,62 @@
+import { useEffect, useRef } from 'react';
+import { useItemsStore } from '../boards/useItemsStore';
+import { useDayStore } from '../day/useDayStore';
+import { CommandPalette } from './CommandPalette';
+import { ContextMenu } from './ContextMenu';
+import { todayKey } from './dates';
+import { Header } from './Header';
+import { LoadingScreen } from './LoadingScreen';
+import { MidnightRollover } from './MidnightRollover';
+import { Planner } from './Planner';
+import { Sidebar } from './Sidebar';
+import { UndoToast } from './UndoToast';
+import { useCarryOver } from './useCarryOver';
+import { useGlobalShortcuts } from './useGlobalShortcuts';
+import { useViewStore, type Tab } from './useViewStore';
+
+// Views of the other tabs arrive with their own subsystems; until then their area
+// stays empty.
+function TabView({ tab }: { tab: Tab }) {
+  if (tab === 'planner') return <Planner />;
+  return null;
+}
+
+export function App() {
+  const tab = useViewStore((s) => s.tab);
+  const dayLoaded = useDayStore((s) => s.loaded);
+  const itemsLoaded = useItemsStore((s) => s.loaded);
+  const carryOver = useCarryOver();
+  const started = useRef(false);
+
+  useGlobalShortcuts();
+
+  // Started side by side; each store applies its own reply when it arrives.
+  useEffect(() => {
+    if (started.current) return;
+    started.current = true;
+    void useDayStore.getState().loadDay(todayKey());
+    void useItemsStore.getState().loadPersistentData();
+    void useViewStore.getState().loadDatesWithData();
+    void carryOver.checkCarryOver();
+  }, [carryOver]);
+
+  return (
+    <>
+      <MidnightRollover />
+      {!dayLoaded || !itemsLoaded ? (
+        <LoadingScreen />
+      ) : (
+        <div className="app-shell">
+          <Sidebar />
+          <main className="app-main">
+            <Header />
+            <TabView tab={tab} />
+          </main>
+          <UndoToast />
+          <ContextMenu />
+          <CommandPalette />
+        </div>
+      )}
+    </>
+  );
+}

@@ -1,0 +1,52 @@
+import { useEffect } from 'react';
+import { useDayStore } from '../day/useDayStore';
+import { openNewTimeBlock } from './newBlockAction';
+import { matchShortcut, type ShortcutAction } from './shortcuts';
+import { useCommandPaletteStore } from './useCommandPaletteStore';
+import { useUndoStore } from './useUndoStore';
+import { useViewStore } from './useViewStore';
+
+function run(action: ShortcutAction): void {
+  switch (action) {
+    case 'escape':
+      useCommandPaletteStore.getState().hide();
+      useDayStore.getState().setEditBlock(null);
+      return;
+    case 'togglePalette':
+      useCommandPaletteStore.getState().toggle();
+      return;
+    case 'newBlock':
+      openNewTimeBlock();
+      return;
+    case 'undo':
+      void useUndoStore.getState().undo();
+      return;
+    case 'redo':
+      void useUndoStore.getState().redo();
+      return;
+    case 'goToday':
+      useViewStore.getState().goToday();
+      return;
+    case 'planner':
+      useViewStore.getState().setTab('planner');
+      return;
+    case 'stats':
+      useViewStore.getState().setTab('stats');
+      return;
+  }
+}
+
+// One window listener for the page's life; it fires in text fields too, so Ctrl+Z
+// always means the history's undo, not the field's.
+export function useGlobalShortcuts(): void {
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      const match = matchShortcut(event);
+      if (!match) return;
+      if (match.preventDefault) event.preventDefault();
+      run(match.action);
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, []);
+}
