@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "support/test_store.h"
+
+namespace quelmora::testing {
+namespace {
+
+class Gateway : public StoreTest {};
+
+TEST(GatewayTable, RegistersTheThirtyFourCommandsInOrder) {
+  const std::vector<std::string_view> expected = {
+      "get_priorities", "save_priorities", "get_time_blocks", "save_time_block", "delete_time_block",
+      "get_brain_dump_items", "add_brain_dump_item", "toggle_brain_dump_item", "delete_brain_dump_item",
+      "update_brain_dump_item", "brain_dump_to_kanban", "kanban_to_brain_dump", "get_kanban_items",
+      "add_kanban_item", "move_kanban_item", "update_kanban_item", "delete_kanban_item", "reorder_kanban_items",
+      "archive_item", "restore_item", "permanent_delete_item", "get_archived_items", "get_trashed_items",
+      "empty_trash", "get_incomplete_priorities", "get_dates_with_data", "import_ics", "export_json",
+      "export_csv", "get_stats", "attach_file", "open_attachment", "update_brain_dump_attachments",
+      "update_kanban_attachments"};
+  EXPECT_EQ(command_names(), expected);
+}
+
+TEST_F(Gateway, NamesMatchExactly) {
+  for (const char* name : {"Get_priorities", "get_priorities ", " get_priorities", "get_priority", "GET_PRIORITIES",
+                           "", "plugin:dialog|open"}) {
+    EXPECT_FALSE(invoke_handler(state_.get(), name, Json::object()).has_value()) << '"' << name << '"';
+  }
+  EXPECT_EQ(command_not_found_text("Get_priorities"), "Command Get_priorities not found");
+}
+
+TEST_F(Gateway, ArgumentErrorTexts) {
+  struct Case {
+    const char* command;
+    const char* args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"get_priorities", "{}",
+       "invalid args `date` for command `get_priorities`: command get_priorities missing required key date"},
+      {"get_priorities", R"({"date":20260307})",
+       "invalid args `date` for command `get_priorities`: invalid type: integer `20260307`, expected a string"},
+      {"get_priorities", R"({"date":null})",
+       "invalid args `date` for command `get_priorities`: invalid type: null, expected a string"},
+      {"get_priorities", R"({"Date":"2026-03-07"})",
+       "invalid args `date` for command `get_priorities`: command get_priorities missing required key date"},
+      // an argument object that is not an object has every key missing
+      {"get_priorities", R"(["2026-03-07"])",
+       "invalid args `date` for command `get_priorities`: command get_priorities missing required key date"},
+      {"get_priorities", "null",
+       "invalid args `date` for command `get_priorities`: command get_priorities missing required key date"},
+      // only the first failing argument in the table's order is reported
+      {"save_priorities", R"({"priorities":5})",
+       "invalid args `date` for command `save_priorities`: command save_priorities missing required key date"},
+      {"save_priorities", R"({"date":"d","priorities":{"id":"a"}})",
+       "invalid args `priorities` for command `save_priorities`: invalid type: map, expected a sequence"},
+      {"save_priorities", R"({"date":"d","priorities":[{"id":"a","text":"t","done":1}]})",
+       "invalid args `priorities` for command `save_priorities`: invalid type: integer `1`, expected a boolean"},
+      {"save_time_block", R"({"date":"d","block":{"id":"b","startSlot":1,"endSlot":2,"category":"work"}})",
+       "invalid args `block` for command `save_time_block`: missing field `title`"},
+      {"update_brain_dump_item", R"({"id":"x","text":"t"})",
+       "invalid args `description` for command `update_brain_dump_item`: command update_brain_dump_item missing "
+       "required key description"},
+      {"add_brain_dump_item", R"({"text":"t","description":5})",
+       "invalid args `description` for command `add_brain_dump_item`: invalid type: integer `5`, expected a string"},
+      {"reorder_kanban_items", R"({"column":"ready","ids":["a",2]})",
+       "invalid args `ids` for command `reorder_kanban_items`: invalid type: integer `2`, expected a string"},
+      {"get_stats", R"({"startDate":"2026-03-01"})",
+       "invalid args `endDate` for command `get_stats`: command get_stats missing required key endDate"},
+      {"update_kanban_attachments", R"({"id":"x","attachments":[]})",
+       "invalid args `attachments` for command `update_kanban_attachments`: invalid type: sequence, expected a "
+       "string"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(err(c.command, c.args), c.error) << c.command << " " << c.args;
+}
+
+TEST_F(Gateway, ArgumentErrorChangesNothing) {
+  err("save_time_block", R"({"date":"2026-03-07","block":{"id":"b","startSlot":1,"endSlot":2,"category":"work"}})");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM time_blocks"), "0");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM day_index"), "0");
+}
+
+TEST_F(Gateway, ExtraKeysAreIgnoredAtBothLevels) {
+  EXPECT_EQ(ok("save_time_block", R"({"date":"2026-03-07","unused":{"deep":[1,2]},)"
+                                  R"("block":{"id":"b","startSlot":1,"endSlot":2,"title":"t","category":"work",)"
+                                  R"("isNew":true}})"),
+            "null");
+  EXPECT_EQ(ok("get_time_blocks", R"({"date":"2026-03-07","x":1})"),
+            R"([{"id":"b","startSlot":1,"endSlot":2,"title":"t","category":"work"}])");
+}
+
+TEST(GatewayWithoutState, StateCommandsAnswerTheMissingStateTextButTheImportIsReached) {
+  auto reply = invoke_handler(nullptr, "get_priorities", Json::parse(R"({"date":"d"})"));
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_FALSE(reply->ok);
+  EXPECT_EQ(reply->text.rfind("state not managed for field `", 0), 0u) << reply->text;
+  EXPECT_NE(reply->text.find("get_priorities"), std::string::npos);
+
+  auto import = invoke_handler(nullptr, "import_ics", Json::parse(R"({"date":"d"})"));
+  ASSERT_TRUE(import.has_value());
+  EXPECT_EQ(import->text,
+            "invalid args `path` for command `import_ics`: command import_ics missing required key path");
+}
+
+}  // namespace
+}  // namespace quelmora::testing
