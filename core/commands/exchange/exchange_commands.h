@@ -2,6 +2,7 @@
 // Calendar import and data export.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/records.h"
@@ -14,5 +15,8 @@ namespace quelmora {
 Result<std::vector<TimeBlock>> import_ics(const std::string& path, const std::string& date);
 Result<Unit> export_json(AppState& state, const std::string& path);
 Result<Unit> export_csv(AppState& state, const std::string& path);
+
+// A text field of the CSV export with every quotation mark doubled; the caller encloses it.
+std::string csv_quote(std::string_view text);
 
 }  // namespace quelmora

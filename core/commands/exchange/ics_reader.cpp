@@ -1,0 +1,135 @@
+#include "commands/exchange/ics_reader.h"
+
+#include <string>
+
+#include "platform/clock.h"
+
+namespace quelmora {
+
+namespace {
+
+constexpr std::string_view kDefaultTitle = "회의";
+constexpr std::string_view kImportCategory = "meeting";
+
+struct CodePoint {
+  char32_t value;
+  std::size_t length;
+};
+
+bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// The code point at text[i]; nothing for a byte that does not start a whole sequence.
+std::optional<CodePoint> decode_at(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t length;
+  char32_t value;
+  if (lead < 0x80) return CodePoint{lead, 1};
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - i < length) return std::nullopt;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if (!is_continuation(b)) return std::nullopt;
+    value = (value << 6) | (b & 0x3F);
+  }
+  return CodePoint{value, length};
+}
+
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+struct EventState {
+  bool in_event = false;
+  std::string summary;
+  std::string start;
+  std::string end;
+};
+
+// Everything after the first colon, or nothing when the line has none.
+std::optional<std::string_view> after_first_colon(std::string_view line) {
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  return line.substr(colon + 1);
+}
+
+}  // namespace
+
+std::string_view trim_unicode_white_space(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const auto cp = decode_at(text, begin);
+    if (!cp || !is_white_space(cp->value)) break;
+    begin += cp->length;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    std::size_t lead = end - 1;
+    while (lead > begin && end - lead < 4 && is_continuation(static_cast<unsigned char>(text[lead]))) --lead;
+    const auto cp = decode_at(text, lead);
+    if (!cp || lead + cp->length != end || !is_white_space(cp->value)) break;
+    end = lead;
+  }
+  return text.substr(begin, end - begin);
+}
+
+std::vector<TimeBlock> read_ics_blocks(std::string_view text, std::string_view date) {
+  std::vector<TimeBlock> blocks;
+  EventState event;
+
+  const auto handle_line = [&](std::string_view line) {
+    line = trim_unicode_white_space(line);
+    if (line == "END:VEVENT") {
+      // A closing line outside any event is ignored: it would otherwise repeat the
+      // previous event's block from the values still held.
+      if (!event.in_event) return;
+      event.in_event = false;
+      const auto start = ics_time_to_slot(event.start, date);
+      const auto end = ics_time_to_slot(event.end, date);
+      if (!start || !end || *end <= *start) return;
+      std::string id = "ics" + std::to_string(now_millis()) + std::to_string(blocks.size());
+      std::string title = event.summary.empty() ? std::string(kDefaultTitle) : event.summary;
+      blocks.push_back(TimeBlock{std::move(id), *start, *end, std::move(title), std::string(kImportCategory)});
+    } else if (line == "BEGIN:VEVENT") {
+      event.in_event = true;
+      event.summary.clear();
+      event.start.clear();
+      event.end.clear();
+    } else if (!event.in_event) {
+      return;
+    } else if (line.starts_with("SUMMARY:")) {
+      event.summary = line.substr(8);
+    } else if (line.starts_with("DTSTART")) {
+      if (const auto value = after_first_colon(line)) event.start = *value;
+    } else if (line.starts_with("DTEND")) {
+      if (const auto value = after_first_colon(line)) event.end = *value;
+    }
+  };
+
+  // Lines end at a line feed, taking a carriage return just before it along; a final
+  // line feed does not open an empty last line, and a lone carriage return ends nothing.
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto feed = text.find('\n', start);
+    std::string_view line =
+        feed == std::string_view::npos ? text.substr(start) : text.substr(start, feed - start);
+    if (feed != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    handle_line(line);
+    if (feed == std::string_view::npos) break;
+    start = feed + 1;
+  }
+  return blocks;
+}
+
+}  // namespace quelmora
