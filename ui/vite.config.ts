@@ -33,6 +33,9 @@ export default defineConfig({
   resolve: {
     alias: { '@': uiDir },
   },
+  server: {
+    fs: { allow: [uiDir, testsDir] },
+  },
   define: {
     __PRIVILEGED_ACCESS_WORD__: JSON.stringify(privilegedAccessWord),
   },

@@ -1,4 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
+import { reloadPage } from './reloadPage';
 
 interface Props {
   children: ReactNode;
@@ -29,7 +30,7 @@ export class ErrorBoundary extends Component<Props, State> {
 
   private reload = () => {
     this.setState({ hasError: false, message: '' });
-    window.location.reload();
+    reloadPage();
   };
 
   render() {

@@ -1,0 +1,49 @@
+import { cleanup } from '@testing-library/react';
+import { afterEach, beforeEach, vi } from 'vitest';
+import { useItemsStore } from '@/boards/useItemsStore';
+import { useDayStore } from '@/day/useDayStore';
+import { useCommandPaletteStore } from '@/frame/useCommandPaletteStore';
+import { useContextMenuStore } from '@/frame/useContextMenuStore';
+import { useSettingsStore } from '@/frame/useSettingsStore';
+import { useUndoStore } from '@/frame/useUndoStore';
+import { useViewStore } from '@/frame/useViewStore';
+import { installInvoke } from './support/invoke';
+
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+const stores = [
+  useSettingsStore,
+  useViewStore,
+  useUndoStore,
+  useCommandPaletteStore,
+  useContextMenuStore,
+  useDayStore,
+  useItemsStore,
+];
+
+// jsdom has no media queries; the system preference is light unless a test says otherwise.
+function installMatchMedia(matches = false) {
+  window.matchMedia = vi.fn((query: string) => ({
+    matches,
+    media: query,
+    onchange: null,
+    addEventListener: vi.fn(),
+    removeEventListener: vi.fn(),
+    addListener: vi.fn(),
+    removeListener: vi.fn(),
+    dispatchEvent: vi.fn(),
+  })) as unknown as typeof window.matchMedia;
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  document.documentElement.removeAttribute('data-theme');
+  installMatchMedia();
+  installInvoke({});
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  for (const store of stores) store.setState(store.getInitialState(), true);
+});
