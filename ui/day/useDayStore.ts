@@ -114,9 +114,13 @@ export const useDayStore = create<DayState>()((set, get) => {
   // Undo and redo run whenever the user asks, possibly days later in the view: their list
   // change only touches the list of their own date. A load of that date still on its way
   // may have been answered before the change, so it is asked again.
-  const changeBlocksOf = (dateKey: string, change: (list: TimeBlock[]) => TimeBlock[]) => {
+  const changeBlocksOf = (
+    dateKey: string,
+    change: (list: TimeBlock[]) => TimeBlock[],
+    alongside: Partial<Pick<DayState, 'editBlock'>> = {},
+  ) => {
     const { dayKey, pendingLoad } = get();
-    if (dayKey === dateKey) set({ timeBlocks: change(get().timeBlocks) });
+    set(dayKey === dateKey ? { ...alongside, timeBlocks: change(get().timeBlocks) } : alongside);
     if (pendingLoad?.key === dateKey) void get().loadDay(dateKey);
   };
 
@@ -205,9 +209,8 @@ export const useDayStore = create<DayState>()((set, get) => {
         const original = list.find((b) => b.id === saved.id);
         await commandClient.saveTimeBlock(date, saved);
         useViewStore.getState().addDateWithData(date);
-        set({ editBlock: null });
         if (original) {
-          changeBlocksOf(date, (l) => replaceById(l, saved));
+          changeBlocksOf(date, (l) => replaceById(l, saved), { editBlock: null });
           useUndoStore.getState().push({
             label: quoted(saved.title, '수정'),
             undo: async () => {
@@ -220,7 +223,7 @@ export const useDayStore = create<DayState>()((set, get) => {
             },
           });
         } else {
-          changeBlocksOf(date, (l) => appendOrReplace(l, saved));
+          changeBlocksOf(date, (l) => appendOrReplace(l, saved), { editBlock: null });
           useUndoStore.getState().push({
             label: quoted(saved.title, '생성'),
             undo: async () => {
@@ -247,9 +250,11 @@ export const useDayStore = create<DayState>()((set, get) => {
         console.error('Failed to delete time block:', error);
         return;
       }
-      set({ editBlock: null });
-      if (dayKey === null) return;
-      changeBlocksOf(dayKey, (l) => removeById(l, id));
+      if (dayKey === null) {
+        set({ editBlock: null });
+        return;
+      }
+      changeBlocksOf(dayKey, (l) => removeById(l, id), { editBlock: null });
       if (!original) return;
       const date = dayKey;
       useUndoStore.getState().push({

@@ -1,0 +1,116 @@
+import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type DragEndEvent } from '@dnd-kit/core';
+import { arrayMove, SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { CircleCheck, Plus, Target } from 'lucide-react';
+import { useEffect, useRef, useState } from 'react';
+import { useIsEditable } from '../frame/useIsEditable';
+import { priorityCompletionRate } from './priorityCompletionRate';
+import { PriorityRow } from './PriorityRow';
+import { MAX_PRIORITIES, useDayStore } from './useDayStore';
+
+const DRAG_START_DISTANCE = 5;
+const CELEBRATION_MS = 500;
+
+// The list sorts in a drag context of its own, apart from the boards' shared one.
+export function PrioritiesPanel() {
+  const priorities = useDayStore((s) => s.priorities);
+  const addPriority = useDayStore((s) => s.addPriority);
+  const updatePriority = useDayStore((s) => s.updatePriority);
+  const removePriority = useDayStore((s) => s.removePriority);
+  const reorderPriorities = useDayStore((s) => s.reorderPriorities);
+  const editable = useIsEditable();
+  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
+
+  const [celebrating, setCelebrating] = useState(false);
+  const previousRate = useRef(0);
+  const celebrationTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
+  const withText = priorities.filter((p) => p.text !== '').length;
+  const rate = priorityCompletionRate(priorities);
+
+  // Celebrates the moment the rate reaches 100, including the first drawing of a day
+  // that is already complete.
+  useEffect(() => {
+    if (rate === 100 && previousRate.current < 100 && withText > 0) {
+      setCelebrating(true);
+      if (celebrationTimer.current !== undefined) clearTimeout(celebrationTimer.current);
+      celebrationTimer.current = setTimeout(() => setCelebrating(false), CELEBRATION_MS);
+    }
+    previousRate.current = rate;
+  }, [rate, withText]);
+
+  useEffect(
+    () => () => {
+      if (celebrationTimer.current !== undefined) clearTimeout(celebrationTimer.current);
+    },
+    [],
+  );
+
+  const onDragEnd = ({ active, over }: DragEndEvent) => {
+    if (!over || active.id === over.id) return;
+    const rows = useDayStore.getState().priorities;
+    const from = rows.findIndex((p) => p.id === active.id);
+    const to = rows.findIndex((p) => p.id === over.id);
+    if (from < 0 || to < 0) return;
+    reorderPriorities(arrayMove(rows, from, to));
+  };
+
+  const rows = priorities.map((priority, index) => (
+    <PriorityRow
+      key={priority.id}
+      priority={priority}
+      index={index}
+      isEditable={editable}
+      onUpdate={updatePriority}
+      onRemove={removePriority}
+    />
+  ));
+
+  return (
+    <div style={{ marginBottom: 'var(--space-5)' }}>
+      <div className="section-title">
+        <Target size={12} style={{ marginRight: 4, position: 'relative', top: 1 }} />
+        Top priorities
+      </div>
+      <div className={celebrating ? 'section-card completion-celebrate' : 'section-card'}>
+        {priorities.length === 0 && (
+          <div
+            style={{
+              textAlign: 'center',
+              padding: 'var(--space-4) 0',
+              color: 'var(--text-tertiary)',
+            }}
+          >
+            <CircleCheck size={28} style={{ opacity: 0.3, marginBottom: 'var(--space-1)' }} />
+            <div style={{ fontSize: 'var(--text-sm)' }}>우선순위를 추가하세요</div>
+          </div>
+        )}
+        {editable ? (
+          <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
+            <SortableContext items={priorities.map((p) => p.id)} strategy={verticalListSortingStrategy}>
+              {rows}
+            </SortableContext>
+          </DndContext>
+        ) : (
+          rows
+        )}
+        {editable && priorities.length < MAX_PRIORITIES && (
+          <button
+            type="button"
+            className="planner-btn"
+            onClick={addPriority}
+            style={{
+              width: '100%',
+              marginTop: 'var(--space-2)',
+              display: 'flex',
+              alignItems: 'center',
+              justifyContent: 'center',
+              gap: 'var(--space-1)',
+            }}
+          >
+            <Plus size={14} />
+            추가
+          </button>
+        )}
+      </div>
+    </div>
+  );
+}
