@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "exchange_test_support.h"
+#include "platform/clock.h"
+#include "support/test_store.h"
+
+namespace quelmora::testing {
+namespace {
+
+constexpr std::int64_t kFixedMillis = 1'700'000'000'000;
+
+class ImportIcsTest : public StoreTest {
+ protected:
+  std::string import_args(const std::filesystem::path& path, const std::string& date = "2024-03-07") {
+    return Json{{"path", path.string()}, {"date", date}}.dump();
+  }
+  // Writes `content` to a file in the test's folder and imports it for 2024-03-07.
+  Reply import_text(const std::string& content) {
+    const auto path = dir_.path() / "calendar.ics";
+    write_bytes(path, content);
+    return invoke("import_ics", import_args(path));
+  }
+
+  ScopedClock clock_{[] { return kFixedMillis; }};
+};
+
+// The sample walks through every rule of the reader: UTC and zoned times, trimmed lines
+// and mixed line ends, stray and missing closing lines, events that do not fit, default
+// and parameterised summaries, a folded summary, signed hours and minutes.
+TEST_F(ImportIcsTest, SampleFileGivesTheGoldenBlocks) {
+  EXPECT_EQ(ok("import_ics", import_args(test_data("import_sample.ics"))),
+            read_bytes(test_data("import_sample.expected.json")));
+}
+
+TEST_F(ImportIcsTest, StoresNothing) {
+  ok("import_ics", import_args(test_data("import_sample.ics")));
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM time_blocks"), "0");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM day_index"), "0");
+}
+
+TEST_F(ImportIcsTest, AnotherDateTakesOnlyItsOwnEvents) {
+  EXPECT_EQ(ok("import_ics", import_args(test_data("import_sample.ics"), "2024-03-08")), "[]");
+}
+
+TEST_F(ImportIcsTest, EachBlockReadsTheClockWhenItIsMade) {
+  std::int64_t now = 5000;
+  ScopedClock ticking([&] { return now++; });
+  const std::string event = "BEGIN:VEVENT\nDTSTART:20240307T090000\nDTEND:20240307T100000\nEND:VEVENT\n";
+  const Reply reply = import_text(event + event);
+  ASSERT_TRUE(reply.ok) << reply.text;
+  const Json blocks = Json::parse(reply.text);
+  ASSERT_EQ(blocks.size(), 2u);
+  EXPECT_EQ(blocks[0]["id"], "ics50000");
+  EXPECT_EQ(blocks[1]["id"], "ics50011");
+}
+
+TEST_F(ImportIcsTest, LineEndsDecideWhatALineIs) {
+  const std::string event_lf = "BEGIN:VEVENT\nSUMMARY:x\nDTSTART:20240307T090000\nDTEND:20240307T100000\nEND:VEVENT";
+  std::string event_crlf;
+  std::string event_cr;
+  for (char c : event_lf) {
+    event_crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    event_cr += c == '\n' ? '\r' : c;
+  }
+  const std::string one_block =
+      R"([{"id":"ics17000000000000","startSlot":10,"endSlot":12,"title":"x","category":"meeting"}])";
+  // a last line without its line feed is still read
+  EXPECT_EQ(import_text(event_lf).text, one_block);
+  EXPECT_EQ(import_text(event_crlf + "\r\n").text, one_block);
+  // carriage returns alone end no line: the whole file is one line
+  const Reply cr_only = import_text(event_cr + "\r");
+  EXPECT_TRUE(cr_only.ok);
+  EXPECT_EQ(cr_only.text, "[]");
+}
+
+TEST_F(ImportIcsTest, FilesWithoutFittingEventsGiveAnEmptyList) {
+  for (const std::string content : {"", "\n", "BEGIN:VCALENDAR\nEND:VCALENDAR\n", "END:VEVENT\n",
+                                    "BEGIN:VEVENT\nDTSTART:20240307T090000\nDTEND:20240307T100000\n"}) {
+    const Reply reply = import_text(content);
+    EXPECT_TRUE(reply.ok) << content;
+    EXPECT_EQ(reply.text, "[]") << content;
+  }
+}
+
+TEST_F(ImportIcsTest, UnreadableFilesAnswerTheReadError) {
+  EXPECT_EQ(err("import_ics", import_args(dir_.path() / "missing.ics")),
+            "파일을 읽을 수 없습니다: No such file or directory (os error 2)");
+  EXPECT_EQ(err("import_ics", import_args(dir_.path())), "파일을 읽을 수 없습니다: Is a directory (os error 21)");
+  EXPECT_EQ(err("import_ics", Json{{"path", std::string("a\0b", 3)}, {"date", "2024-03-07"}}.dump()),
+            "파일을 읽을 수 없습니다: file name contained an unexpected NUL byte");
+}
+
+TEST_F(ImportIcsTest, InvalidUtf8IsAReadErrorNotAnEmptyList) {
+  const std::string event = "BEGIN:VEVENT\nDTSTART:20240307T090000\nDTEND:20240307T100000\nEND:VEVENT\n";
+  for (const std::string& bad : {std::string("\xff"), std::string("SUMMARY:\xc3(\n"), std::string("\xed\xa0\x80")}) {
+    EXPECT_EQ(import_text(event + bad).text, "파일을 읽을 수 없습니다: stream did not contain valid UTF-8");
+  }
+}
+
+TEST_F(ImportIcsTest, NeedsNoSharedState) {
+  const auto reply = invoke_handler(nullptr, "import_ics", Json::parse(import_args(test_data("import_sample.ics"))));
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_TRUE(reply->ok) << reply->text;
+}
+
+TEST_F(ImportIcsTest, WorksWhileTheLockIsPoisoned) {
+  poison();
+  EXPECT_EQ(ok("import_ics", import_args(test_data("import_sample.ics"))),
+            read_bytes(test_data("import_sample.expected.json")));
+}
+
+}  // namespace
+}  // namespace quelmora::testing
