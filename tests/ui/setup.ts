@@ -11,7 +11,12 @@ import { installInvoke } from './support/invoke';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
-const stores = [
+interface ResettableStore {
+  getInitialState: () => unknown;
+  setState: (state: never, replace: true) => void;
+}
+
+const stores: ResettableStore[] = [
   useSettingsStore,
   useViewStore,
   useUndoStore,
@@ -45,5 +50,5 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
-  for (const store of stores) store.setState(store.getInitialState(), true);
+  for (const store of stores) store.setState(store.getInitialState() as never, true);
 });

@@ -6,9 +6,8 @@ import { makeId } from '../frame/makeId';
 import { useUndoStore } from '../frame/useUndoStore';
 import { useViewStore } from '../frame/useViewStore';
 
-// The block open in the time-block editor; `isNew` marks one that is not stored yet and
-// `date` the day it was opened on, so that a save always lands on that day.
-export type EditBlock = TimeBlock & { isNew?: boolean; date?: string };
+// The block open in the time-block editor; `isNew` marks one that is not stored yet.
+export type EditBlock = TimeBlock & { isNew?: boolean };
 
 export const MAX_PRIORITIES = 5;
 export const PRIORITY_SAVE_DELAY_MS = 300;
@@ -37,6 +36,9 @@ export interface DayState {
   // The date whose rows and blocks the fields above hold: null until a load succeeds.
   // Every write goes under this date, never under whatever the view shows.
   dayKey: string | null;
+  // The day the open editor belongs to, fixed when it opens on a block, so that a save
+  // lands on that day even when the view has moved on (the editor left open at midnight).
+  editDate: string | null;
   // The newest load still waiting for its reply; older replies are dropped.
   pendingLoad: PendingLoad | null;
   pendingSave: PendingSave | null;
@@ -117,18 +119,19 @@ export const useDayStore = create<DayState>()((set, get) => {
   const changeBlocksOf = (
     dateKey: string,
     change: (list: TimeBlock[]) => TimeBlock[],
-    alongside: Partial<Pick<DayState, 'editBlock'>> = {},
+    alongside: Partial<Pick<DayState, 'editBlock' | 'editDate'>> = {},
   ) => {
     const { dayKey, pendingLoad } = get();
     set(dayKey === dateKey ? { ...alongside, timeBlocks: change(get().timeBlocks) } : alongside);
     if (pendingLoad?.key === dateKey) void get().loadDay(dateKey);
   };
 
-  // The date a block save belongs to: the editor's own date, else the held day for a
-  // block of the held list or for a new block while the held day is the viewed one.
+  // The date a block belongs to: the editor's own date for the block it shows, else the
+  // held day for a block of the held list or for a new block while the held day is the
+  // viewed one; null when no date can be vouched for.
   const dateOfBlock = (block: EditBlock): string | null => {
-    if (block.date) return block.date;
-    const { dayKey, timeBlocks } = get();
+    const { dayKey, timeBlocks, editBlock, editDate } = get();
+    if (editDate !== null && editBlock?.id === block.id) return editDate;
     if (dayKey !== null && timeBlocks.some((b) => b.id === block.id)) return dayKey;
     return holdsViewedDay() ? dayKey : null;
   };
@@ -138,6 +141,7 @@ export const useDayStore = create<DayState>()((set, get) => {
     timeBlocks: [],
     editBlock: null,
     loaded: false,
+    editDate: null,
     dayKey: null,
     pendingLoad: null,
     pendingSave: null,
@@ -210,7 +214,7 @@ export const useDayStore = create<DayState>()((set, get) => {
         await commandClient.saveTimeBlock(date, saved);
         useViewStore.getState().addDateWithData(date);
         if (original) {
-          changeBlocksOf(date, (l) => replaceById(l, saved), { editBlock: null });
+          changeBlocksOf(date, (l) => replaceById(l, saved), { editBlock: null, editDate: null });
           useUndoStore.getState().push({
             label: quoted(saved.title, '수정'),
             undo: async () => {
@@ -223,7 +227,7 @@ export const useDayStore = create<DayState>()((set, get) => {
             },
           });
         } else {
-          changeBlocksOf(date, (l) => appendOrReplace(l, saved), { editBlock: null });
+          changeBlocksOf(date, (l) => appendOrReplace(l, saved), { editBlock: null, editDate: null });
           useUndoStore.getState().push({
             label: quoted(saved.title, '생성'),
             undo: async () => {
@@ -242,26 +246,30 @@ export const useDayStore = create<DayState>()((set, get) => {
     },
 
     deleteTimeBlock: async (id) => {
-      const { timeBlocks, dayKey } = get();
-      const original = timeBlocks.find((b) => b.id === id);
+      const { timeBlocks, dayKey, editBlock, editDate } = get();
+      const date = editDate !== null && editBlock?.id === id ? editDate : dayKey;
+      let original: TimeBlock | undefined;
       try {
+        original = (date === dayKey ? timeBlocks : await commandClient.getTimeBlocks(date as string)).find(
+          (b) => b.id === id,
+        );
         await commandClient.deleteTimeBlock(id);
       } catch (error) {
         console.error('Failed to delete time block:', error);
         return;
       }
-      if (dayKey === null) {
-        set({ editBlock: null });
+      if (date === null) {
+        set({ editBlock: null, editDate: null });
         return;
       }
-      changeBlocksOf(dayKey, (l) => removeById(l, id), { editBlock: null });
+      changeBlocksOf(date, (l) => removeById(l, id), { editBlock: null, editDate: null });
       if (!original) return;
-      const date = dayKey;
+      const removed = original;
       useUndoStore.getState().push({
-        label: quoted(original.title, '삭제됨'),
+        label: quoted(removed.title, '삭제됨'),
         undo: async () => {
-          await commandClient.saveTimeBlock(date, original);
-          changeBlocksOf(date, (l) => appendOrReplace(l, original));
+          await commandClient.saveTimeBlock(date, removed);
+          changeBlocksOf(date, (l) => appendOrReplace(l, removed));
         },
         redo: async () => {
           await commandClient.deleteTimeBlock(id);
@@ -270,13 +278,14 @@ export const useDayStore = create<DayState>()((set, get) => {
       });
     },
 
+    // The editor replaces its block with an edited copy at every keystroke; the copy
+    // keeps the date the editor was opened with.
     setEditBlock: (block) => {
-      if (block === null || block.date) {
-        set({ editBlock: block });
+      if (block === null) {
+        set({ editBlock: null, editDate: null });
         return;
       }
-      const date = dateOfBlock(block);
-      set({ editBlock: date === null ? block : { ...block, date } });
+      set({ editBlock: block, editDate: dateOfBlock(block) });
     },
   };
 });

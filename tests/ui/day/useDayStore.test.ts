@@ -60,7 +60,7 @@ describe('day store loading', () => {
     [[['a', true], ['b', false], ['c', false]], 33],
     [[['a', true], ['b', true], ['c', false]], 67],
     [[['a', true], ['', false], ['', true]], 100],
-  ] as [string, boolean][][])('priorityCompletionRate of %j is %d', (rows, rate) => {
+  ] as [[string, boolean][], number][])('priorityCompletionRate of %j is %d', (rows, rate) => {
     expect(priorityCompletionRate(rows.map(([text, done], i) => ({ id: `${i}`, text, done })))).toBe(rate);
   });
 });

@@ -1,0 +1,338 @@
+import { Clock } from 'lucide-react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
+import type { TimeBlock } from '../client/types';
+import { makeId } from '../frame/makeId';
+import { useClock } from '../frame/useClock';
+import { useContextMenuStore } from '../frame/useContextMenuStore';
+import { useIsEditable } from '../frame/useIsEditable';
+import { useSettingsStore } from '../frame/useSettingsStore';
+import { useTheme } from '../frame/useTheme';
+import { CATEGORIES, categoryOf } from './categories';
+import { NowLine } from './NowLine';
+import { SLOT_COUNT, SLOT_HOURS, slotLabel } from './slots';
+import {
+  BLOCK_LEFT,
+  SLOT_HEIGHT,
+  SLOT_LABEL_WIDTH,
+  blockBackground,
+  blockHeight,
+  blockTop,
+  doubleClickRange,
+  resizedEnd,
+  scrollOffsetForHour,
+  showsTimes,
+  slotAt,
+  sweptRange,
+} from './timeBoxGeometry';
+import { TimeBlockEditor } from './TimeBlockEditor';
+import { useDayStore } from './useDayStore';
+
+const SLOTS = Array.from({ length: SLOT_COUNT }, (_, k) => k);
+
+interface DragRange {
+  startSlot: number;
+  currentSlot: number;
+}
+
+interface Resize {
+  blockId: string;
+  startSlot: number;
+  currentEnd: number;
+}
+
+function openNewBlock(range: { startSlot: number; endSlot: number }): void {
+  useDayStore.getState().setEditBlock({
+    id: makeId(),
+    ...range,
+    title: '',
+    category: useSettingsStore.getState().defaultCategory,
+    isNew: true,
+  });
+}
+
+function hourLabel(k: number): string {
+  return k % 2 === 0 ? `${String(SLOT_HOURS[k / 2]).padStart(2, '0')}:00` : '';
+}
+
+export function TimeBox() {
+  const timeBlocks = useDayStore((s) => s.timeBlocks);
+  const editable = useIsEditable();
+  const { getNow } = useClock();
+  const { isDark } = useTheme();
+  const card = useRef<HTMLDivElement>(null);
+  const layer = useRef<HTMLDivElement>(null);
+  const scrolled = useRef(false);
+  const [dragRange, setDragRange] = useState<DragRange | null>(null);
+  const [moved, setMoved] = useState(false);
+  const [resize, setResize] = useState<Resize | null>(null);
+  const stopListening = useRef<(() => void) | null>(null);
+
+  // The layer moves with the card's scrolling, so the slot is measured against its
+  // current top edge.
+  const slotUnderPointer = useCallback((clientY: number) => {
+    if (!layer.current) return 0;
+    return slotAt(clientY, layer.current.getBoundingClientRect().top);
+  }, []);
+
+  useLayoutEffect(() => {
+    if (!editable || !card.current || scrolled.current) return;
+    const offset = scrollOffsetForHour(getNow().getHours());
+    if (offset === null) return;
+    card.current.scrollTop = offset;
+    scrolled.current = true;
+  }, [editable, getNow]);
+
+  useEffect(() => () => stopListening.current?.(), []);
+
+  const listenUntilMouseUp = (onMove: (e: MouseEvent) => void, onUp: (e: MouseEvent) => void) => {
+    const move = (e: MouseEvent) => onMove(e);
+    const up = (e: MouseEvent) => {
+      stop();
+      onUp(e);
+    };
+    const stop = () => {
+      window.removeEventListener('mousemove', move);
+      window.removeEventListener('mouseup', up);
+      stopListening.current = null;
+    };
+    window.addEventListener('mousemove', move);
+    window.addEventListener('mouseup', up);
+    stopListening.current = stop;
+  };
+
+  const startSweep = (event: ReactMouseEvent, slot: number) => {
+    if (!editable || event.button !== 0) return;
+    let hasMoved = false;
+    setDragRange({ startSlot: slot, currentSlot: slot });
+    setMoved(false);
+    listenUntilMouseUp(
+      (e) => {
+        hasMoved = true;
+        setMoved(true);
+        setDragRange({ startSlot: slot, currentSlot: slotUnderPointer(e.clientY) });
+      },
+      (e) => {
+        if (hasMoved) openNewBlock(sweptRange(slot, slotUnderPointer(e.clientY)));
+        setDragRange(null);
+        setMoved(false);
+      },
+    );
+  };
+
+  const startResize = (event: ReactMouseEvent, block: TimeBlock) => {
+    event.stopPropagation();
+    if (event.button !== 0) return;
+    const listAtStart = useDayStore.getState().timeBlocks;
+    let currentEnd = block.endSlot;
+    setResize({ blockId: block.id, startSlot: block.startSlot, currentEnd });
+    listenUntilMouseUp(
+      (e) => {
+        currentEnd = resizedEnd(block.startSlot, slotUnderPointer(e.clientY));
+        setResize({ blockId: block.id, startSlot: block.startSlot, currentEnd });
+      },
+      () => {
+        setResize(null);
+        const original = listAtStart.find((b) => b.id === block.id);
+        if (original && currentEnd !== original.endSlot) {
+          void useDayStore.getState().saveTimeBlock({ ...original, endSlot: currentEnd });
+        }
+      },
+    );
+  };
+
+  const showBlockMenu = (event: ReactMouseEvent, block: TimeBlock) => {
+    if (!editable) return;
+    event.preventDefault();
+    const store = useDayStore.getState();
+    useContextMenuStore.getState().show(event.clientX, event.clientY, [
+      { label: '복제', onClick: () => void store.saveTimeBlock({ ...block, id: makeId() }) },
+      { label: '수정', onClick: () => store.setEditBlock({ ...block }) },
+      { label: '삭제', danger: true, onClick: () => void store.deleteTimeBlock(block.id) },
+    ]);
+  };
+
+  const busy = dragRange !== null || resize !== null;
+
+  return (
+    <div style={{ display: 'flex', flexDirection: 'column', flex: 1, minHeight: 0 }}>
+      <div
+        className="section-title"
+        style={{ display: 'flex', justifyContent: 'space-between', alignItems: 'center' }}
+      >
+        <span>
+          <Clock size={12} style={{ marginRight: 4, position: 'relative', top: 1 }} />
+          Time box
+        </span>
+        <span style={{ display: 'flex', flexWrap: 'wrap', gap: 'var(--space-2)' }}>
+          {CATEGORIES.map((category) => (
+            <span
+              key={category.id}
+              style={{
+                display: 'flex',
+                alignItems: 'center',
+                gap: 'var(--space-1)',
+                fontSize: 'var(--text-xs)',
+                color: 'var(--text-tertiary)',
+                opacity: 0.7,
+              }}
+            >
+              <span style={{ width: 6, height: 6, borderRadius: 'var(--radius-sm)', background: category.color }} />
+              {category.label}
+            </span>
+          ))}
+        </span>
+      </div>
+      <div
+        ref={card}
+        className="section-card"
+        data-time-box=""
+        style={{
+          padding: 'var(--space-2) 0',
+          flex: 1,
+          overflowY: 'auto',
+          userSelect: busy ? 'none' : undefined,
+        }}
+      >
+        <div ref={layer} style={{ position: 'relative' }}>
+          {SLOTS.map((k) => (
+            <div
+              key={k}
+              data-slot={k}
+              className={k % 2 === 0 ? 'time-slot hour-start' : 'time-slot'}
+              style={{ display: 'flex', paddingLeft: 'var(--space-2)' }}
+              onMouseDown={(event) => startSweep(event, k)}
+              onDoubleClick={() => {
+                if (editable) openNewBlock(doubleClickRange(k));
+              }}
+            >
+              <span
+                style={{
+                  width: SLOT_LABEL_WIDTH,
+                  flexShrink: 0,
+                  fontSize: 'var(--text-xs)',
+                  color: 'var(--text-tertiary)',
+                  lineHeight: `${SLOT_HEIGHT}px`,
+                }}
+              >
+                {hourLabel(k)}
+              </span>
+              <span style={{ flex: 1 }} />
+            </div>
+          ))}
+          {dragRange && moved && (
+            <div
+              data-drag-range=""
+              style={{
+                position: 'absolute',
+                left: BLOCK_LEFT,
+                right: 'var(--space-2)',
+                top: Math.min(dragRange.startSlot, dragRange.currentSlot) * SLOT_HEIGHT,
+                height: (Math.abs(dragRange.currentSlot - dragRange.startSlot) + 1) * SLOT_HEIGHT,
+                background: 'var(--color-slot-highlight)',
+                border: '1.5px dashed var(--cat-work)',
+                borderRadius: 'var(--radius-md)',
+                pointerEvents: 'none',
+                zIndex: 'var(--z-drag)',
+              }}
+            />
+          )}
+          {timeBlocks.map((block) => {
+            const category = categoryOf(block.category);
+            const end = resize?.blockId === block.id ? resize.currentEnd : block.endSlot;
+            const height = blockHeight(block.startSlot, end);
+            return (
+              <div
+                key={block.id}
+                className="time-block"
+                data-block-id={block.id}
+                style={{
+                  position: 'absolute',
+                  top: blockTop(block.startSlot),
+                  height,
+                  left: BLOCK_LEFT,
+                  right: 'var(--space-2)',
+                  zIndex: 'var(--z-block)',
+                  background: blockBackground(category.color, isDark),
+                  borderLeft: `2px solid ${category.color}`,
+                  borderRadius: 'var(--radius-md)',
+                  padding: '2px var(--space-2)',
+                  fontSize: 'var(--text-sm)',
+                  boxShadow: 'var(--shadow-xs)',
+                  display: 'flex',
+                  flexDirection: 'column',
+                  justifyContent: 'flex-start',
+                  overflow: 'hidden',
+                  cursor: editable ? 'pointer' : 'default',
+                }}
+                onClick={() => {
+                  if (editable && resize === null) useDayStore.getState().setEditBlock({ ...block });
+                }}
+                onContextMenu={(event) => showBlockMenu(event, block)}
+              >
+                <div
+                  style={{
+                    fontWeight: 'var(--weight-medium)',
+                    lineHeight: 'var(--lh-tight)',
+                    whiteSpace: 'nowrap',
+                    overflow: 'hidden',
+                    textOverflow: 'ellipsis',
+                  }}
+                >
+                  {block.title}
+                </div>
+                {showsTimes(height) && (
+                  <div style={{ fontSize: 'var(--text-xs)', color: 'var(--text-secondary)' }}>
+                    {slotLabel(block.startSlot)} – {slotLabel(end)}
+                  </div>
+                )}
+                {editable && (
+                  <div
+                    data-resize-handle=""
+                    onMouseDown={(event) => startResize(event, block)}
+                    onClick={(event) => event.stopPropagation()}
+                    style={{
+                      position: 'absolute',
+                      left: 0,
+                      right: 0,
+                      bottom: 0,
+                      height: 8,
+                      cursor: 'ns-resize',
+                      zIndex: 'var(--z-resize)',
+                      display: 'flex',
+                      alignItems: 'center',
+                      justifyContent: 'center',
+                    }}
+                  >
+                    <span
+                      style={{
+                        width: 24,
+                        height: 3,
+                        borderRadius: 'var(--radius-full)',
+                        background: category.color,
+                        opacity: 0.5,
+                      }}
+                    />
+                  </div>
+                )}
+              </div>
+            );
+          })}
+          {editable && <NowLine getNow={getNow} />}
+        </div>
+      </div>
+      {editable && (
+        <div
+          style={{
+            textAlign: 'center',
+            fontSize: 'var(--text-xs)',
+            color: 'var(--text-tertiary)',
+            marginTop: 'var(--space-1)',
+          }}
+        >
+          드래그로 생성 · 더블클릭으로 추가 · 하단 드래그로 리사이즈
+        </div>
+      )}
+      <TimeBlockEditor />
+    </div>
+  );
+}
