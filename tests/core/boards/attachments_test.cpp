@@ -1,0 +1,214 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "boards/board_test.h"
+#include "commands/boards/attachment_names.h"
+#include "platform/default_program.h"
+
+namespace quelmora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void write_all(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+class AttachmentsTest : public BoardTest {
+ protected:
+  AttachmentsTest() { clock_running_ = false; }
+
+  fs::path source(const std::string& name, const std::string& content = "content") {
+    fs::create_directories(dir_.path() / "picked");
+    const fs::path path = dir_.path() / "picked" / name;
+    write_all(path, content);
+    return path;
+  }
+  std::string attach(const fs::path& path) {
+    return ok("attach_file", Json{{"sourcePath", path.string()}}.dump());
+  }
+
+  // What the page would have opened, recorded instead of started.
+  std::vector<fs::path> opened_;
+  ScopedDefaultProgram opener_{[this](const fs::path& path) -> Result<Unit> {
+    opened_.push_back(path);
+    return success();
+  }};
+};
+
+TEST_F(AttachmentsTest, AttachCopiesTheWholeFileUnderTheMillisecondsAndItsOwnName) {
+  millis_ = 1700000000123;
+  const std::string content("%PDF-1.7\0\xff\xfe binary\r\n", 21);
+  EXPECT_EQ(attach(source("report.pdf", content)), R"("1700000000123_report.pdf")");
+  EXPECT_EQ(read_all(data_dir_ / "attachments" / "1700000000123_report.pdf"), content);
+}
+
+TEST_F(AttachmentsTest, NamesWithKoreanLettersBlanksAndShellSignsReachTheStoredNameUnchanged) {
+  const char* names[] = {"회의 자료 (최종).hwp", "a & b.txt", "100% $HOME `x` \"q\" 'q'.txt", "  leading blank"};
+  for (const char* name : names) {
+    ++millis_;
+    const std::string stored = std::to_string(millis_) + "_" + name;
+    EXPECT_EQ(attach(source(name, name)), quoted(stored));
+    EXPECT_EQ(read_all(data_dir_ / "attachments" / stored), name);
+  }
+}
+
+TEST_F(AttachmentsTest, TheSameSourceWithinOneMillisecondReplacesTheFirstCopy) {
+  const fs::path path = source("note.txt", "first version, longer");
+  const std::string stored = attach(path);
+  write_all(path, "second");
+  EXPECT_EQ(attach(path), stored);
+  EXPECT_EQ(read_all(data_dir_ / "attachments" / "1700000000000_note.txt"), "second");
+}
+
+TEST_F(AttachmentsTest, AMissingFolderIsCreatedAgain) {
+  fs::remove_all(data_dir_ / "attachments");
+  EXPECT_EQ(attach(source("a.txt")), R"("1700000000000_a.txt")");
+  EXPECT_TRUE(fs::is_regular_file(data_dir_ / "attachments" / "1700000000000_a.txt"));
+}
+
+TEST_F(AttachmentsTest, SourcesThatCannotBeCopiedAnswerTheSystemsErrorAndAddNothing) {
+  fs::remove_all(data_dir_ / "attachments");
+  fs::create_directories(dir_.path() / "folder");
+  struct Case {
+    std::string path;
+    const char* text;
+  };
+  const Case cases[] = {
+      {(dir_.path() / "absent.txt").string(), "No such file or directory (os error 2)"},
+      {(dir_.path() / "folder").string(), "Is a directory (os error 21)"},
+      // A path ending in ".." has no name of its own; it names a folder here.
+      {(dir_.path() / "folder" / "..").string(), "Is a directory (os error 21)"},
+      {std::string("/dev/null"), "Invalid argument (os error 22)"},
+      {(dir_.path() / "folder").string() + std::string("\0/etc/passwd", 12), "Invalid argument (os error 22)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(err("attach_file", Json{{"sourcePath", c.path}}.dump()), c.text) << c.path;
+  EXPECT_TRUE(fs::is_directory(data_dir_ / "attachments"));
+  EXPECT_TRUE(fs::is_empty(data_dir_ / "attachments"));
+}
+
+TEST_F(AttachmentsTest, AFolderThatCannotBeCreatedAnswersItsError) {
+  fs::remove_all(data_dir_ / "attachments");
+  write_all(data_dir_ / "attachments", "a file where the folder belongs");
+  EXPECT_EQ(err("attach_file", Json{{"sourcePath", source("a.txt").string()}}.dump()), "Not a directory (os error 20)");
+}
+
+TEST_F(AttachmentsTest, ACopyIsNeverWrittenThroughALinkToAFileOutsideTheFolder) {
+  const fs::path outside = dir_.path() / "outside.txt";
+  write_all(outside, "keep me");
+  fs::create_symlink(outside, data_dir_ / "attachments" / "1700000000000_a.txt");
+  EXPECT_EQ(err("attach_file", Json{{"sourcePath", source("a.txt").string()}}.dump()),
+            "Too many levels of symbolic links (os error 40)");
+  EXPECT_EQ(read_all(outside), "keep me");
+}
+
+TEST_F(AttachmentsTest, AttachmentsWorkWhileTheLockIsPoisoned) {
+  poison();
+  EXPECT_EQ(attach(source("a.txt")), R"("1700000000000_a.txt")");
+  EXPECT_EQ(ok("open_attachment", R"({"filename":"1700000000000_a.txt"})"), "null");
+}
+
+TEST_F(AttachmentsTest, OpenHandsTheStoredFileToTheDefaultProgram) {
+  const std::string stored = Json::parse(attach(source("A&B (1) %PATH% 보고서.txt")));
+  EXPECT_EQ(ok("open_attachment", Json{{"filename", stored}}.dump()), "null");
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_TRUE(opened_[0].is_absolute());
+  EXPECT_TRUE(fs::equivalent(opened_[0], data_dir_ / "attachments" / stored));
+  EXPECT_EQ(opened_[0].filename().string(), stored);
+}
+
+TEST_F(AttachmentsTest, OnlyAPlainNameOfAnExistingFileIsOpened) {
+  write_all(dir_.path() / "secret.txt", "outside the folder");
+  fs::create_directories(data_dir_ / "attachments" / "sub");
+  write_all(data_dir_ / "attachments" / "sub" / "inner.txt", "x");
+  const std::string names[] = {
+      "", ".", "..", "missing.txt", "../quelmora.db", "../../secret.txt", "sub/inner.txt", "sub\\inner.txt",
+      "C:secret.txt", "C:\\Windows\\notepad.exe", std::string("sub\0/x", 6), "/etc/passwd",
+  };
+  for (const auto& name : names) {
+    EXPECT_EQ(err("open_attachment", Json{{"filename", name}}.dump()), "File not found") << name;
+  }
+  EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(AttachmentsTest, AFileRemovedFromTheFolderIsNotFound) {
+  const std::string stored = Json::parse(attach(source("a.txt")));
+  fs::remove(data_dir_ / "attachments" / stored);
+  EXPECT_EQ(err("open_attachment", Json{{"filename", stored}}.dump()), "File not found");
+  EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(AttachmentsTest, AFailedStartIsAnswered) {
+  const std::string stored = Json::parse(attach(source("a.txt")));
+  ScopedDefaultProgram failing([](const fs::path&) -> Result<Unit> { return Err{"Permission denied (os error 13)"}; });
+  EXPECT_EQ(err("open_attachment", Json{{"filename", stored}}.dump()), "Permission denied (os error 13)");
+}
+
+TEST(AttachmentNames, TheSourcesOwnNameIsItsLastComponent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/user/report.pdf", "report.pdf"},
+      {"report.pdf", "report.pdf"},
+      {"/home/user/dir/", "dir"},
+      {"/home/user/dir/.", "dir"},
+      {"/home/user/..", ""},
+      {"..", ""},
+      {"/", ""},
+      {"", ""},
+      {".", ""},
+      {"/a/b\\c:d.txt", "b\\c:d.txt"},
+      {"/a/회의 자료.txt", "회의 자료.txt"},
+      // Bytes that are not UTF-8 become U+FFFD, one per ill-formed sequence.
+      {"/a/x\xff\xfey", "x\xEF\xBF\xBD\xEF\xBF\xBDy"},
+      {"/a/\xE0\xA4.txt", "\xEF\xBF\xBD.txt"},
+      {"/a/\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& [path, name] : cases) EXPECT_EQ(source_file_name(path), name) << path;
+  EXPECT_EQ(stored_attachment_name(1700000000123, "/x/.."), "1700000000123_");
+}
+
+TEST(AttachmentNames, PlainNames) {
+  EXPECT_TRUE(is_plain_file_name("1700000000123_a & b (1).txt"));
+  EXPECT_TRUE(is_plain_file_name("..."));
+  EXPECT_TRUE(is_plain_file_name(".hidden"));
+  for (std::string_view name : {"", ".", "..", "a/b", "a\\b", "c:d", "/"}) EXPECT_FALSE(is_plain_file_name(name)) << name;
+  EXPECT_FALSE(is_plain_file_name(std::string_view("a\0b", 3)));
+}
+
+// The launcher passes every argument as it is, without a shell.
+TEST(SpawnDetached, ArgumentsStayLiteralAndTheProcessIsReaped) {
+  TempDir dir;
+  const std::string name = "a & touch injected; $(touch subst) `touch tick` \"q\" 'q' (x) %PATH% 파일";
+  auto pid = spawn_detached("touch", {(dir.path() / name).string()});
+  ASSERT_TRUE(pid.ok()) << pid.error();
+
+  // The reaper thread waits for the process; a zombie would keep its /proc entry.
+  const fs::path entry = "/proc/" + std::to_string(*pid);
+  for (int i = 0; i < 1000 && fs::exists(entry); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(fs::exists(entry));
+
+  std::vector<std::string> made;
+  for (const auto& file : fs::directory_iterator(dir.path())) made.push_back(file.path().filename().string());
+  EXPECT_EQ(made, std::vector<std::string>{name});
+}
+
+TEST(SpawnDetached, AProgramThatCannotBeStartedAnswersTheSystemsError) {
+  auto pid = spawn_detached("quelmora-no-such-program", {"x"});
+  ASSERT_FALSE(pid.ok());
+  EXPECT_EQ(pid.error(), "No such file or directory (os error 2)");
+}
+
+}  // namespace
+}  // namespace quelmora::testing
