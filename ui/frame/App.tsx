@@ -1,6 +1,9 @@
 import { useEffect, useRef } from 'react';
 import { useItemsStore } from '../boards/useItemsStore';
+import { CarryOverDialog } from '../day/CarryOverDialog';
+import { confirmCarryOver } from '../day/carryOver';
 import { useDayStore } from '../day/useDayStore';
+import { useNextBlockNotifications } from '../day/useNextBlockNotifications';
 import { CommandPalette } from './CommandPalette';
 import { ContextMenu } from './ContextMenu';
 import { todayKey } from './dates';
@@ -29,6 +32,7 @@ export function App() {
   const started = useRef(false);
 
   useGlobalShortcuts();
+  useNextBlockNotifications();
 
   // Started side by side; each store applies its own reply when it arrives.
   useEffect(() => {
@@ -52,6 +56,16 @@ export function App() {
             <Header />
             <TabView tab={tab} />
           </main>
+          {carryOver.open && (
+            <CarryOverDialog
+              items={carryOver.items}
+              onConfirm={(chosen) => {
+                confirmCarryOver(chosen);
+                carryOver.close();
+              }}
+              onDismiss={carryOver.close}
+            />
+          )}
           <UndoToast />
           <ContextMenu />
           <CommandPalette />

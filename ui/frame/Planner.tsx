@@ -1,4 +1,7 @@
 import { closestCorners, DndContext, PointerSensor, useSensor, useSensors } from '@dnd-kit/core';
+import { MiniCalendar } from '../day/MiniCalendar';
+import { PrioritiesPanel } from '../day/PrioritiesPanel';
+import { TimeBox } from '../day/TimeBox';
 import { plannerColumns } from './layout';
 import { useLeftColumnResize } from './useLeftColumnResize';
 import { useSettingsStore } from './useSettingsStore';
@@ -15,9 +18,14 @@ export function Planner() {
   return (
     <DndContext sensors={sensors} collisionDetection={closestCorners}>
       <div className="planner-grid" style={{ gridTemplateColumns: plannerColumns(leftWidth) }}>
-        <div className="planner-col" />
+        <div className="planner-col">
+          <MiniCalendar />
+          <PrioritiesPanel />
+        </div>
         <div className="resize-handle" onMouseDown={startResize} />
-        <div className="planner-col" style={{ display: 'flex', flexDirection: 'column' }} />
+        <div className="planner-col" style={{ display: 'flex', flexDirection: 'column' }}>
+          <TimeBox />
+        </div>
         <div className="planner-col" />
       </div>
     </DndContext>
