@@ -19,52 +19,70 @@ constexpr std::string_view kBrainDumpSql =
 constexpr std::string_view kKanbanSql =
     "SELECT id, text, column_name, sort_order, description, created_at FROM kanban ORDER BY column_name, sort_order";
 
-// Fills `record[key]` from one column, or answers the column's read error.
-struct RowReader {
-  explicit RowReader(const Statement& r) : row(r) {}
+// Reads one row's columns into members, stopping at the first column that cannot be
+// read as its type.
+class RowReader {
+ public:
+  explicit RowReader(const Statement& row) : row_(row) {}
 
-  const Statement& row;
-  SortedJson record = SortedJson::object();
-  std::optional<DbError> error;
+  RowReader& text(std::string_view key, int column) {
+    if (error_) return *this;
+    auto value = row_.text(column);
+    if (!value) error_ = std::move(value).error();
+    else members_.push_back({key, std::move(value).value()});
+    return *this;
+  }
+  RowReader& integer(std::string_view key, int column) {
+    if (error_) return *this;
+    auto value = row_.int32(column);
+    if (!value) error_ = std::move(value).error();
+    else members_.push_back({key, *value});
+    return *this;
+  }
+  RowReader& boolean(std::string_view key, int column) {
+    if (error_) return *this;
+    auto value = row_.int32(column);
+    if (!value) error_ = std::move(value).error();
+    else members_.push_back({key, *value != 0});
+    return *this;
+  }
+  DbResult<std::vector<JsonMember>> finish() {
+    if (error_) return Err{std::move(*error_)};
+    return std::move(members_);
+  }
 
-  RowReader& text(const char* key, int column) {
-    if (error) return *this;
-    auto value = row.text(column);
-    if (!value) error = std::move(value).error();
-    else record[key] = std::move(value).value();
-    return *this;
-  }
-  RowReader& integer(const char* key, int column) {
-    if (error) return *this;
-    auto value = row.int32(column);
-    if (!value) error = std::move(value).error();
-    else record[key] = *value;
-    return *this;
-  }
-  RowReader& boolean(const char* key, int column) {
-    if (error) return *this;
-    auto value = row.int32(column);
-    if (!value) error = std::move(value).error();
-    else record[key] = *value != 0;
-    return *this;
-  }
-  DbResult<SortedJson> finish() {
-    if (error) return Err{std::move(*error)};
-    return std::move(record);
-  }
+ private:
+  const Statement& row_;
+  std::vector<JsonMember> members_;
+  std::optional<DbError> error_;
 };
 
-DbResult<std::vector<SortedJson>> priority_records(Connection& db) {
-  return query_rows<SortedJson>(db, kPrioritiesSql, [](const Statement& row) {
-    return RowReader{row}.text("id", 0).text("date", 1).integer("sortOrder", 2).text("text", 3).boolean("done", 4)
-        .finish();
+// Runs one query and writes each row, in the query's order, as a record of the array.
+template <class Map>
+DbResult<std::string> records_of(Connection& db, std::string_view sql, Map map) {
+  auto stmt = db.prepare(sql);
+  if (!stmt) return Err{std::move(stmt).error()};
+  PrettyArray array(1);
+  for (;;) {
+    auto has_row = stmt->step();
+    if (!has_row) return Err{std::move(has_row).error()};
+    if (!*has_row) break;
+    auto members = map(RowReader(*stmt));
+    if (!members) return Err{std::move(members).error()};
+    array.add(std::move(members).value());
+  }
+  return array.take();
+}
+
+DbResult<std::string> priority_records(Connection& db) {
+  return records_of(db, kPrioritiesSql, [](RowReader row) {
+    return row.text("id", 0).text("date", 1).integer("sortOrder", 2).text("text", 3).boolean("done", 4).finish();
   });
 }
 
-DbResult<std::vector<SortedJson>> time_block_records(Connection& db) {
-  return query_rows<SortedJson>(db, kTimeBlocksSql, [](const Statement& row) {
-    return RowReader{row}
-        .text("id", 0)
+DbResult<std::string> time_block_records(Connection& db) {
+  return records_of(db, kTimeBlocksSql, [](RowReader row) {
+    return row.text("id", 0)
         .text("date", 1)
         .integer("startSlot", 2)
         .integer("endSlot", 3)
@@ -74,22 +92,15 @@ DbResult<std::vector<SortedJson>> time_block_records(Connection& db) {
   });
 }
 
-DbResult<std::vector<SortedJson>> brain_dump_records(Connection& db) {
-  return query_rows<SortedJson>(db, kBrainDumpSql, [](const Statement& row) {
-    return RowReader{row}
-        .text("id", 0)
-        .text("text", 1)
-        .boolean("done", 2)
-        .text("description", 3)
-        .text("createdAt", 4)
-        .finish();
+DbResult<std::string> brain_dump_records(Connection& db) {
+  return records_of(db, kBrainDumpSql, [](RowReader row) {
+    return row.text("id", 0).text("text", 1).boolean("done", 2).text("description", 3).text("createdAt", 4).finish();
   });
 }
 
-DbResult<std::vector<SortedJson>> kanban_records(Connection& db) {
-  return query_rows<SortedJson>(db, kKanbanSql, [](const Statement& row) {
-    return RowReader{row}
-        .text("id", 0)
+DbResult<std::string> kanban_records(Connection& db) {
+  return records_of(db, kKanbanSql, [](RowReader row) {
+    return row.text("id", 0)
         .text("text", 1)
         .text("columnName", 2)
         .integer("sortOrder", 3)
@@ -97,12 +108,6 @@ DbResult<std::vector<SortedJson>> kanban_records(Connection& db) {
         .text("createdAt", 5)
         .finish();
   });
-}
-
-SortedJson as_array(std::vector<SortedJson>&& records) {
-  SortedJson array = SortedJson::array();
-  for (auto& record : records) array.push_back(std::move(record));
-  return array;
 }
 
 }  // namespace
@@ -121,18 +126,22 @@ Result<Unit> export_json(AppState& state, const std::string& path) {
   auto kanban = kanban_records(db);
   if (!kanban) return Err{db_error_text(std::move(kanban).error())};
 
-  SortedJson document = SortedJson::object();
-  document["priorities"] = as_array(std::move(priorities).value());
-  document["timeBlocks"] = as_array(std::move(time_blocks).value());
-  document["brainDump"] = as_array(std::move(brain_dump).value());
-  document["kanban"] = as_array(std::move(kanban).value());
-  document["exportedAt"] = local_rfc3339_now();
+  std::string exported_at;
+  write_pretty_scalar(exported_at, JsonScalar(local_rfc3339_now()));
 
-  auto text = to_pretty_json(document);
-  if (!text) return Err{std::move(text).error()};
+  // Built by moving: the arrays' texts are the bulk of the document.
+  std::vector<WrittenMember> members;
+  members.reserve(5);
+  members.push_back({"priorities", std::move(priorities).value()});
+  members.push_back({"timeBlocks", std::move(time_blocks).value()});
+  members.push_back({"brainDump", std::move(brain_dump).value()});
+  members.push_back({"kanban", std::move(kanban).value()});
+  members.push_back({"exportedAt", std::move(exported_at)});
+  std::string text;
+  write_pretty_object(text, std::move(members), 0);
 
   // The lock is held until the file is written so the document shows one state of the tables.
-  auto written = write_whole_file(path, *text);
+  auto written = write_whole_file(path, text);
   if (!written) return Err{std::string(kSaveFailedPrefix) + written.error()};
   return success();
 }

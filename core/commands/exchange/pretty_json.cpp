@@ -1,14 +1,71 @@
 #include "commands/exchange/pretty_json.h"
 
+#include <algorithm>
+
+#include "records/json_writer.h"
+
 namespace quelmora {
 
-Result<std::string> to_pretty_json(const SortedJson& document) {
-  try {
-    return document.dump(2, ' ', false, SortedJson::error_handler_t::strict);
-  } catch (const std::exception& e) {
-    // Only text that is not UTF-8 can fail here, and the store never hands such text out.
-    return Err{std::string(e.what())};
+namespace {
+
+void indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+// std::string_view compares through char_traits<char>, byte by byte as unsigned values.
+template <class Member>
+void sort_by_key(std::vector<Member>& members) {
+  std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
+}
+
+template <class Member, class WriteValue>
+void write_object(std::string& out, std::vector<Member>& members, int depth, WriteValue write_value) {
+  if (members.empty()) {
+    out += "{}";
+    return;
   }
+  sort_by_key(members);
+  out += "{\n";
+  bool first = true;
+  for (const Member& member : members) {
+    if (!first) out += ",\n";
+    first = false;
+    indent(out, depth + 1);
+    write_json(out, member.key);
+    out += ": ";
+    write_value(out, member);
+  }
+  out += '\n';
+  indent(out, depth);
+  out += '}';
+}
+
+}  // namespace
+
+void write_pretty_scalar(std::string& out, const JsonScalar& value) {
+  std::visit([&](const auto& v) { write_json(out, v); }, value);
+}
+
+void write_pretty_object(std::string& out, std::vector<JsonMember> members, int depth) {
+  write_object(out, members, depth, [](std::string& o, const JsonMember& m) { write_pretty_scalar(o, m.value); });
+}
+
+void write_pretty_object(std::string& out, std::vector<WrittenMember> members, int depth) {
+  write_object(out, members, depth, [](std::string& o, const WrittenMember& m) { o += m.text; });
+}
+
+void PrettyArray::add(std::vector<JsonMember> members) {
+  body_ += empty_ ? "[\n" : ",\n";
+  empty_ = false;
+  indent(body_, depth_ + 1);
+  write_pretty_object(body_, std::move(members), depth_ + 1);
+}
+
+std::string PrettyArray::take() {
+  if (empty_) return "[]";
+  body_ += '\n';
+  indent(body_, depth_);
+  body_ += ']';
+  empty_ = true;
+  return std::exchange(body_, std::string());
 }
 
 }  // namespace quelmora
