@@ -2,6 +2,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig, type Plugin } from 'vitest/config';
+import { bundleContract } from './tooling/bundleContract';
 
 const uiDir = path.dirname(fileURLToPath(import.meta.url));
 const testsDir = path.resolve(uiDir, '../tests/ui');
@@ -29,7 +30,7 @@ export default defineConfig({
   root: uiDir,
   base: '/',
   publicDir: false,
-  plugins: [react(), resolveTestDepsFromUi()],
+  plugins: [react(), resolveTestDepsFromUi(), bundleContract()],
   resolve: {
     alias: { '@': uiDir },
   },
