@@ -123,7 +123,7 @@ TEST_F(MovesTest, AnInsertRefusedForItsIdRollsTheDeleteBack) {
   EXPECT_EQ(okj("kanban_to_brain_dump", R"({"id":"k"})")["text"], "card");
 }
 
-TEST_F(MovesTest, AMoveWaitsForNoOtherCommandAndAnswersThePoisonedLock) {
+TEST_F(MovesTest, AMoveOnAPoisonedLockAnswersItsText) {
   sql("INSERT INTO brain_dump (id, text) VALUES ('n', 'note')");
   poison();
   EXPECT_EQ(err("brain_dump_to_kanban", R"({"id":"n"})"), "poisoned lock: another task failed inside");
