@@ -2,7 +2,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig, type Plugin } from 'vitest/config';
-import { bundleContract } from './tooling/bundleContract';
+import { bundleContract } from './tooling/bundleContract.ts';
 
 const uiDir = path.dirname(fileURLToPath(import.meta.url));
 const testsDir = path.resolve(uiDir, '../tests/ui');

@@ -99,3 +99,58 @@ describe('undo history', () => {
     expect(useUndoStore.getState().lastPushTime).toBe(1_800_000_000_000);
   });
 });
+
+describe('undo history while an entry runs', () => {
+  function slowEntry(label: string) {
+    const gate: { open: () => void } = { open: () => {} };
+    const run = vi.fn(() => new Promise<void>((resolve) => (gate.open = resolve)));
+    return { entry: { label, undo: run, redo: run } as UndoEntry, run, gate };
+  }
+
+  it('a second undo while the first waits does not run the same entry twice', async () => {
+    useUndoStore.getState().push(entry('A'));
+    const { entry: b, run, gate } = slowEntry('B');
+    useUndoStore.getState().push(b);
+    const first = useUndoStore.getState().undo();
+    const second = useUndoStore.getState().undo();
+    await second;
+    gate.open();
+    await first;
+    expect(run).toHaveBeenCalledTimes(1);
+    expect(labels(useUndoStore.getState().past)).toEqual(['A']);
+    expect(labels(useUndoStore.getState().future)).toEqual(['B']);
+  });
+
+  it('a push made while an undo runs is kept and the undone entry leaves the history', async () => {
+    useUndoStore.getState().push(entry('A'));
+    const { entry: b, gate } = slowEntry('B');
+    useUndoStore.getState().push(b);
+    const pending = useUndoStore.getState().undo();
+    useUndoStore.getState().push(entry('C'));
+    gate.open();
+    await pending;
+    expect(labels(useUndoStore.getState().past)).toEqual(['A', 'C']);
+    expect(useUndoStore.getState().future).toEqual([]);
+  });
+
+  it('a push made while a redo runs is kept after the redone entry', async () => {
+    const { entry: b, gate } = slowEntry('B');
+    useUndoStore.setState({ past: [entry('A')], future: [b] });
+    const pending = useUndoStore.getState().redo();
+    useUndoStore.getState().push(entry('C'));
+    gate.open();
+    await pending;
+    expect(labels(useUndoStore.getState().past)).toEqual(['A', 'B', 'C']);
+    expect(useUndoStore.getState().future).toEqual([]);
+  });
+
+  it('a failed step lets the next one run', async () => {
+    const failing: UndoEntry = { label: 'F', undo: () => Promise.reject('boom'), redo: async () => {} };
+    useUndoStore.getState().push(entry('A'));
+    useUndoStore.getState().push(failing);
+    await expect(useUndoStore.getState().undo()).rejects.toBe('boom');
+    useUndoStore.setState({ past: [entry('A')] });
+    await useUndoStore.getState().undo();
+    expect(labels(useUndoStore.getState().future)).toEqual(['A']);
+  });
+});
