@@ -1,9 +1,10 @@
 import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type DragEndEvent } from '@dnd-kit/core';
-import { arrayMove, SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CircleCheck, Plus, Target } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useIsEditable } from '../frame/useIsEditable';
 import { priorityCompletionRate } from './priorityCompletionRate';
+import { moveRow } from './priorityOrder';
 import { PriorityRow } from './PriorityRow';
 import { MAX_PRIORITIES, useDayStore } from './useDayStore';
 
@@ -45,12 +46,8 @@ export function PrioritiesPanel() {
   );
 
   const onDragEnd = ({ active, over }: DragEndEvent) => {
-    if (!over || active.id === over.id) return;
-    const rows = useDayStore.getState().priorities;
-    const from = rows.findIndex((p) => p.id === active.id);
-    const to = rows.findIndex((p) => p.id === over.id);
-    if (from < 0 || to < 0) return;
-    reorderPriorities(arrayMove(rows, from, to));
+    const moved = moveRow(useDayStore.getState().priorities, String(active.id), over ? String(over.id) : null);
+    if (moved) reorderPriorities(moved);
   };
 
   const rows = priorities.map((priority, index) => (
