@@ -29,6 +29,7 @@ export function App() {
   const dayLoaded = useDayStore((s) => s.loaded);
   const itemsLoaded = useItemsStore((s) => s.loaded);
   const carryOver = useCarryOver();
+  const { checkCarryOver } = carryOver;
   const started = useRef(false);
 
   useGlobalShortcuts();
@@ -41,8 +42,8 @@ export function App() {
     void useDayStore.getState().loadDay(todayKey());
     void useItemsStore.getState().loadPersistentData();
     void useViewStore.getState().loadDatesWithData();
-    void carryOver.checkCarryOver();
-  }, [carryOver]);
+    void checkCarryOver();
+  }, [checkCarryOver]);
 
   return (
     <>
