@@ -189,6 +189,7 @@ export function TimeBox() {
         style={{
           padding: 'var(--space-2) 0',
           flex: 1,
+          minHeight: 0,
           overflowY: 'auto',
           userSelect: busy ? 'none' : undefined,
         }}
