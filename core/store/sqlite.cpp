@@ -203,6 +203,8 @@ DbStatus Connection::execute_batch(std::string_view sql) {
   return success();
 }
 
+bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
 DbStatus Connection::set_busy_timeout(int milliseconds) {
   const int rc = sqlite3_busy_timeout(db_, milliseconds);
   if (rc != SQLITE_OK) return Err{last_error(rc)};

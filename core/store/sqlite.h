@@ -82,6 +82,9 @@ class Connection {
 
   DbStatus set_busy_timeout(int milliseconds);
 
+  // True between a BEGIN and the COMMIT or ROLLBACK that ends it.
+  bool in_transaction() const;
+
   sqlite3* handle() const { return db_; }
 
  private:

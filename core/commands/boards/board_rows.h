@@ -9,6 +9,7 @@
 #include "records/records.h"
 #include "store/app_state.h"
 #include "store/sqlite.h"
+#include "store/transaction.h"
 
 namespace quelmora {
 
@@ -32,19 +33,6 @@ struct TextAndDescription {
   std::string description;
 };
 DbResult<TextAndDescription> read_text_and_description(Connection& db, std::string_view sql, const std::string& id);
-
-// Runs `work` between BEGIN and COMMIT. The first failure inside is followed by a
-// ROLLBACK (whose own failure is ignored) and answered; a failing COMMIT is answered as
-// it is, with no rollback after it.
-template <class Work>
-DbStatus run_in_transaction(Connection& db, Work work) {
-  if (auto begun = db.execute("BEGIN"); !begun) return begun;
-  if (DbStatus done = work(); !done) {
-    (void)db.execute("ROLLBACK");
-    return done;
-  }
-  return db.execute("COMMIT");
-}
 
 // One statement under the lock for the updating commands, which answer null whether or
 // not a row has the id.

@@ -1,5 +1,6 @@
 #include "commands/day/day_commands.h"
 #include "store/sqlite.h"
+#include "store/transaction.h"
 
 namespace quelmora {
 
@@ -25,7 +26,6 @@ Result<std::vector<Priority>> read_priorities(AppState& state, const char* sql, 
   return std::move(rows).value();
 }
 
-// The statements between BEGIN and COMMIT; the caller rolls back when this fails.
 DbStatus replace_rows(Connection& conn, const std::string& date, const std::vector<Priority>& priorities) {
   if (auto deleted = execute_with(conn, "DELETE FROM priorities WHERE date = ?", date); !deleted) return deleted;
   std::int64_t position = 0;
@@ -58,12 +58,8 @@ Result<Unit> save_priorities(AppState& state, const std::string& date, const std
   if (!conn) return Err{std::move(conn).error()};
   Connection& db = **conn;
 
-  if (auto begun = db.execute("BEGIN"); !begun) return Err{db_error_text(std::move(begun).error())};
-  if (auto replaced = replace_rows(db, date, priorities); !replaced) {
-    (void)db.execute("ROLLBACK");
-    return Err{db_error_text(std::move(replaced).error())};
-  }
-  if (auto committed = db.execute("COMMIT"); !committed) return Err{db_error_text(std::move(committed).error())};
+  auto saved = run_in_transaction(db, [&] { return replace_rows(db, date, priorities); });
+  if (!saved) return Err{db_error_text(std::move(saved).error())};
 
   bool has_text = false;
   for (const auto& p : priorities) has_text = has_text || !p.text.empty();

@@ -178,16 +178,19 @@ TEST_F(KanbanTest, AFailingUpdateRollsTheWholeReorderBack) {
             "a:1 b:1 c:0");
 }
 
-TEST_F(KanbanTest, AFailingCommitIsAnsweredWithoutARollback) {
+TEST_F(KanbanTest, AFailingCommitIsAnsweredAndTheTransactionDoesNotStayOpen) {
   card("a", "ready", 0);
+  card("b", "ready", 1);
   // A deferred foreign key is checked only at COMMIT, which then fails.
   sql("CREATE TABLE audit (card TEXT REFERENCES missing_parent(id) DEFERRABLE INITIALLY DEFERRED);"
       "CREATE TABLE missing_parent (id TEXT PRIMARY KEY);"
       "CREATE TRIGGER audit_order AFTER UPDATE OF sort_order ON kanban BEGIN INSERT INTO audit VALUES (NEW.id); END");
-  EXPECT_EQ(err("reorder_kanban_items", R"({"column":"ready","ids":["a"]})"), "FOREIGN KEY constraint failed");
-  // No ROLLBACK followed, so the transaction is still open.
-  EXPECT_EQ(err("reorder_kanban_items", R"({"column":"ready","ids":["a"]})"),
-            "cannot start a transaction within a transaction");
+  EXPECT_EQ(err("reorder_kanban_items", R"({"column":"ready","ids":["b","a"]})"), "FOREIGN KEY constraint failed");
+  EXPECT_EQ(column("ready"), "a:0 b:1");
+  // The next unit of work starts normally instead of failing to BEGIN.
+  sql("DROP TRIGGER audit_order");
+  EXPECT_EQ(ok("reorder_kanban_items", R"({"column":"ready","ids":["b","a"]})"), "null");
+  EXPECT_EQ(column("ready"), "b:0 a:1");
 }
 
 TEST_F(KanbanTest, TheLargestPositionIsNotPassed) {

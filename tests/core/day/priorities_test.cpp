@@ -83,6 +83,20 @@ TEST_F(Priorities, IdStoredUnderAnotherDateFailsWithoutIndexingTheDate) {
   EXPECT_EQ(indexed(), "0");
 }
 
+TEST_F(Priorities, FailingCommitKeepsEarlierRowsAndLeavesNoOpenTransaction) {
+  save(R"([["keep","earlier",false]])");
+  // A deferred foreign key is checked only at COMMIT, which then fails.
+  sql("CREATE TABLE missing_parent (id TEXT PRIMARY KEY);"
+      "CREATE TABLE audit (row TEXT REFERENCES missing_parent(id) DEFERRABLE INITIALLY DEFERRED);"
+      "CREATE TRIGGER audit_insert AFTER INSERT ON priorities BEGIN INSERT INTO audit VALUES (NEW.id); END");
+  EXPECT_EQ(err("save_priorities", R"({"date":"2026-03-07","priorities":[["new","later",false]]})"),
+            "FOREIGN KEY constraint failed");
+  EXPECT_EQ(get(), R"([{"id":"keep","text":"earlier","done":false,"sort_order":0}])");
+  sql("DROP TRIGGER audit_insert");
+  EXPECT_EQ(save(R"([["new","later",false]])"), "null");
+  EXPECT_EQ(get(), R"([{"id":"new","text":"later","done":false,"sort_order":0}])");
+}
+
 TEST_F(Priorities, StoredValuesAreMappedStrictly) {
   sql("INSERT INTO priorities (id, date, sort_order, text, done) VALUES ('two', '2026-03-07', 0, 'x', 2)");
   EXPECT_EQ(get(), R"([{"id":"two","text":"x","done":true,"sort_order":0}])");
