@@ -1,0 +1,3 @@
+#include "shell/startup/run.h"
+
+int main() { quelmora::shell::run(); }

@@ -1,0 +1,221 @@
+#include "shell/runtime/application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <algorithm>
+#include <set>
+
+#include "shell/plugins/opener_plugin.h"
+#include "shell/runtime/fatal.h"
+#include "shell/web/app_scheme.h"
+#include "shell/web/bridge.h"
+#include "shell/web/shell_page.h"
+
+namespace quelmora::shell {
+
+namespace {
+
+// The program reads no command-line arguments; Qt still wants an argv.
+int g_argc = 1;
+char g_arg0[] = "quelmora";
+char* g_argv[] = {g_arg0, nullptr};
+
+Status<std::string> check_context(const AppContext& context) {
+  if (context.config.windows.empty()) return Err{std::string("the configuration has no window")};
+  std::set<std::string> labels;
+  for (const auto& window : context.config.windows) {
+    if (!labels.insert(window.label).second) return Err{"two windows are labelled \"" + window.label + "\""};
+    const bool page_found = std::any_of(context.assets.begin(), context.assets.end(),
+                                        [&](const EmbeddedAsset& a) { return a.path == window.page; });
+    if (!page_found) return Err{"the page " + window.page + " of window \"" + window.label + "\" is not embedded"};
+  }
+  if (context.default_icon.isNull()) return Err{std::string("the configuration has no window icon")};
+  return success();
+}
+
+}  // namespace
+
+Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
+Builder& Builder::setup(SetupHook hook) {
+  setup_ = std::move(hook);
+  return *this;
+}
+
+Builder& Builder::on_window_event(WindowEventHook hook) {
+  window_event_ = std::move(hook);
+  return *this;
+}
+
+Builder& Builder::invoke_handler(InvokeHandler handler) {
+  invoke_ = std::move(handler);
+  return *this;
+}
+
+Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
+  if (auto checked = check_context(context); !checked) return Err{std::move(checked).error()};
+  std::set<std::string> names;
+  for (const auto& plugin : plugins_) {
+    if (!names.insert(plugin->name()).second) return Err{"the plugin \"" + plugin->name() + "\" is registered twice"};
+  }
+
+  std::unique_ptr<Application> app(new Application());
+  if (!QCoreApplication::instance()) {
+    register_app_scheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app->owned_qt_app_ = std::make_unique<QApplication>(g_argc, g_argv);
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    return Err{std::string("the shell needs a widget application")};
+  }
+  QCoreApplication::setApplicationName(QString::fromStdString(context.config.product_name));
+  QCoreApplication::setApplicationVersion(QString::fromStdString(context.config.version));
+  // The window only hides on close; the tray decides when the program ends.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(context.default_icon)));
+
+  app->context_ = std::move(context);
+  app->plugins_ = std::move(plugins_);
+  app->setup_ = std::move(setup_);
+  app->window_event_ = std::move(window_event_);
+  app->invoke_ = std::move(invoke_);
+  return app;
+}
+
+Application::~Application() {
+  // Pages before their profile (or the profile never writes its storage out), and all
+  // widgets before the Qt application.
+  windows_.clear();
+  delete profile_;
+  profile_ = nullptr;
+  tray_.reset();
+  state_.reset();
+  plugins_.clear();
+}
+
+ShellWindow& Application::create_window(const WindowConfig& config) {
+  auto window = std::make_unique<ShellWindow>(config, [this](ShellWindow& w, WindowEvent& e) {
+    if (window_event_) window_event_(w, e);
+  });
+  window->setObjectName(QString::fromStdString(config.label));
+  windows_.push_back(std::move(window));
+  return *windows_.back();
+}
+
+ShellWindow* Application::get_window(std::string_view label) const {
+  const auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w->label() == label; });
+  return it == windows_.end() ? nullptr : it->get();
+}
+
+void Application::create_web_content(ShellWindow& window, const WindowConfig& config) {
+  if (!profile_) {
+    // A named profile keeps the page's local storage across runs (Qt's default
+    // profile is off the record), beside the program's other per-user files.
+    const QString id = QString::fromStdString(context_.config.identifier);
+    profile_ = new QWebEngineProfile(QStringLiteral("quelmora"));
+    profile_->setPersistentStoragePath(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(id + "/webview"));
+    profile_->setCachePath(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).filePath(id + "/webview"));
+    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile_->installUrlSchemeHandler(kSchemeName, new AppSchemeHandler(context_.assets, profile_));
+    QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
+                     [](QWebEngineDownloadRequest* download) { download->cancel(); });
+  }
+
+  auto* view = new QWebEngineView();
+  auto* page = new ShellPage(profile_, &open_external, view);
+  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  view->setPage(page);
+  view->setContextMenuPolicy(Qt::NoContextMenu);
+
+  auto* bridge = new Bridge(*this, QString::fromStdString(config.label), page, page);
+  bridge->attach();
+  window.set_content(view);
+}
+
+int Application::run() {
+  for (const auto& config : context_.config.windows) {
+    ShellWindow& window = create_window(config);
+    create_web_content(window, config);
+  }
+  for (const auto& plugin : plugins_) plugin->attach(*this);
+
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
+    const WindowConfig& config = context_.config.windows[i];
+    auto* view = windows_[i]->findChild<QWebEngineView*>();
+    if (config.visible) windows_[i]->show();
+    // The page starts loading while the start-up hook runs; no call from it is
+    // delivered before the hook has returned, since both need this thread.
+    view->load(app_url(config.page));
+  }
+
+  call_setup();
+  return run_event_loop();
+}
+
+int Application::run_event_loop() {
+  if (requested_exit_) return *requested_exit_;
+  loop_running_ = true;
+  const int code = QApplication::exec();
+  loop_running_ = false;
+  return code;
+}
+
+void Application::call_setup() {
+  if (!setup_) return;
+  if (auto status = setup_(*this); !status) stop(status.error());
+}
+
+void Application::manage(std::unique_ptr<AppState> state) { state_ = std::move(state); }
+
+void Application::set_tray(std::unique_ptr<QObject> tray) { tray_ = std::move(tray); }
+
+void Application::exit(int code) {
+  requested_exit_ = code;
+  if (loop_running_) QCoreApplication::exit(code);
+}
+
+void Application::invoke(const InvokeRequest& request, Responder respond) {
+  try {
+    if (is_shell_command(request.command)) {
+      if (!context_.authority.allows(request.command, request.caller)) {
+        respond(error_reply(not_allowed_text(request.command)));
+        return;
+      }
+      const auto key = split_shell_command(request.command);
+      const auto it = std::find_if(plugins_.begin(), plugins_.end(), [&](const auto& p) { return p->name() == key.part; });
+      if (it == plugins_.end() || !(*it)->handle(*this, key.command, request.args, respond)) {
+        respond(error_reply(not_supported_text(request.command)));
+      }
+      return;
+    }
+    std::optional<Reply> reply = invoke_ ? invoke_(*this, request.command, request.args) : std::nullopt;
+    respond(reply ? std::move(*reply) : error_reply(command_not_found_text(request.command)));
+  } catch (const std::exception& e) {
+    respond(error_reply(e.what()));
+  }
+}
+
+void Application::show_notification(const QString& title, const QString& body) {
+  notify_test_observer(Json{{"event", "notification"}, {"title", title.toStdString()}, {"body", body.toStdString()}});
+  if (auto* icon = qobject_cast<QSystemTrayIcon*>(tray_.get())) {
+    icon->showMessage(title, body, QIcon(QPixmap::fromImage(context_.default_icon)));
+  }
+}
+
+void Application::notify_test_observer(const Json& event) const {
+  if (test_observer_) test_observer_(event);
+}
+
+}  // namespace quelmora::shell

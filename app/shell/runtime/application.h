@@ -1,0 +1,123 @@
+#pragma once
+// The shell: one Qt application with its windows, web profile, tray, managed state and
+// plugins, put together by Builder from the program's hooks and its context.
+
+#include <QApplication>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gateway/invoke_handler.h"
+#include "shell/context/app_context.h"
+#include "shell/runtime/events.h"
+#include "shell/runtime/plugin.h"
+#include "shell/runtime/shell_window.h"
+#include "store/app_state.h"
+#include "util/result.h"
+
+class QWebEngineProfile;
+
+namespace quelmora::shell {
+
+class Application;
+
+using SetupHook = std::function<Status<std::string>(Application&)>;
+using WindowEventHook = std::function<void(ShellWindow&, WindowEvent&)>;
+using InvokeHandler = std::function<std::optional<Reply>(Application&, std::string_view, const Json&)>;
+// What the end-to-end harness may observe (notifications shown, window state).
+using TestObserver = std::function<void(const Json&)>;
+
+struct InvokeRequest {
+  std::string command;
+  Json args;
+  Caller caller;
+};
+
+class Builder {
+ public:
+  Builder& plugin(std::unique_ptr<Plugin> plugin);
+  Builder& setup(SetupHook hook);
+  Builder& on_window_event(WindowEventHook hook);
+  Builder& invoke_handler(InvokeHandler handler);
+
+  // Checks the context and creates the Qt application (unless one exists, as in tests).
+  Result<std::unique_ptr<Application>> build(AppContext context) &&;
+
+ private:
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  SetupHook setup_;
+  WindowEventHook window_event_;
+  InvokeHandler invoke_;
+};
+
+class Application {
+ public:
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  const AppContext& context() const { return context_; }
+
+  // Creates the configured windows with their web views, runs the start-up hook (a
+  // failure stops the process), loads the pages and runs the event loop. Answers the
+  // exit code that was requested.
+  int run();
+  // The event loop alone; answers the exit code requested through exit().
+  int run_event_loop();
+
+  // Creates a window from its configuration without web content (what run() does
+  // first, before it adds the view; tests use it alone).
+  ShellWindow& create_window(const WindowConfig& config);
+  ShellWindow* get_window(std::string_view label) const;
+
+  // Calls the start-up hook; a failure writes its message and ends the process with 101.
+  void call_setup();
+
+  void manage(std::unique_ptr<AppState> state);
+  AppState* state() const { return state_.get(); }
+
+  void set_tray(std::unique_ptr<QObject> tray);
+  QObject* tray() const { return tray_.get(); }
+
+  // Ends the event loop with `code`; outside a running loop the code is kept for run().
+  void exit(int code);
+  std::optional<int> requested_exit() const { return requested_exit_; }
+
+  // Answers every call from the page exactly once.
+  void invoke(const InvokeRequest& request, Responder respond);
+
+  QWebEngineProfile* profile() const { return profile_; }
+
+  // A system notification with a title and a body.
+  void show_notification(const QString& title, const QString& body);
+
+  void set_test_observer(TestObserver observer) { test_observer_ = std::move(observer); }
+  void notify_test_observer(const Json& event) const;
+
+ private:
+  friend class Builder;
+  Application() = default;
+
+  void create_web_content(ShellWindow& window, const WindowConfig& config);
+
+  std::unique_ptr<QApplication> owned_qt_app_;
+  AppContext context_;
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  SetupHook setup_;
+  WindowEventHook window_event_;
+  InvokeHandler invoke_;
+
+  QWebEngineProfile* profile_ = nullptr;  // deleted after the pages that use it
+  std::vector<std::unique_ptr<ShellWindow>> windows_;
+  std::unique_ptr<QObject> tray_;
+  std::unique_ptr<AppState> state_;
+  std::optional<int> requested_exit_;
+  bool loop_running_ = false;
+  TestObserver test_observer_;
+};
+
+}  // namespace quelmora::shell

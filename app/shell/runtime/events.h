@@ -1,0 +1,39 @@
+#pragma once
+// The events the shell hands to the program's hooks. They carry only what the hooks
+// look at, so tests can build them by hand.
+
+#include <string>
+
+namespace quelmora::shell {
+
+class WindowEvent {
+ public:
+  enum class Kind { CloseRequested, Resized, Moved, Focused, Unfocused };
+
+  explicit WindowEvent(Kind kind) : kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+  // Only meaningful for CloseRequested: the window stays open.
+  void prevent_close() { close_prevented_ = true; }
+  bool close_prevented() const { return close_prevented_; }
+
+ private:
+  Kind kind_;
+  bool close_prevented_ = false;
+};
+
+enum class MouseButton { Left, Right, Middle };
+enum class ButtonState { Up, Down };
+
+struct TrayEvent {
+  enum class Kind { Click, DoubleClick, Enter, Move, Leave };
+  Kind kind = Kind::Click;
+  MouseButton button = MouseButton::Left;
+  ButtonState state = ButtonState::Up;  // Click only
+};
+
+struct MenuEvent {
+  std::string id;
+};
+
+}  // namespace quelmora::shell

@@ -1,0 +1,13 @@
+#pragma once
+// The one way a fatal failure ends the program: its message on standard error and exit
+// code 101, at once, without unwinding (a half-started web engine is not torn down).
+
+#include <string_view>
+
+namespace quelmora::shell {
+
+inline constexpr int kFatalExitCode = 101;
+
+[[noreturn]] void stop(std::string_view message);
+
+}  // namespace quelmora::shell

@@ -1,0 +1,86 @@
+#include "shell/startup/setup.h"
+
+#include <QStandardPaths>
+#include <system_error>
+
+#include "platform/os_error.h"
+#include "shell/runtime/application.h"
+#include "shell/tray/tray.h"
+#include "store/database.h"
+#include "store/db_error.h"
+
+namespace quelmora::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kDatabaseFile[] = "quelmora.db";
+
+Result<fs::path> running_executable() {
+  std::error_code ec;
+  fs::path path = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return Err{os_error_text(ec)};
+  return path;
+}
+
+bool metadata_readable(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  return !ec && fs::exists(status);
+}
+
+// An older database is carried over only into a data folder that has none. Nothing
+// here may stop start-up: the worst case is a fresh database.
+void copy_older_database(const fs::path& database, const std::optional<fs::path>& app_data_dir) {
+  if (metadata_readable(database)) return;
+  if (!app_data_dir) return;
+  const fs::path older = *app_data_dir / kDatabaseFile;
+  if (!metadata_readable(older)) return;
+  std::error_code ignored;
+  fs::copy_file(older, database, fs::copy_options::overwrite_existing, ignored);
+}
+
+}  // namespace
+
+SetupPaths system_setup_paths(const std::string& identifier) {
+  SetupPaths paths{running_executable(), std::nullopt};
+  const QString data_home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (!data_home.isEmpty()) paths.app_data_dir = fs::path(data_home.toStdString()) / identifier;
+  return paths;
+}
+
+Result<std::unique_ptr<AppState>> prepare_app_state(const SetupPaths& paths) {
+  if (!paths.executable) return Err{"failed to get exe path: " + paths.executable.error()};
+  const fs::path exe_dir = paths.executable->parent_path();
+  if (exe_dir.empty()) return Err{std::string("failed to get exe dir")};
+
+  const fs::path data_dir = exe_dir / "data";
+  std::error_code ec;
+  fs::create_directories(data_dir, ec);
+  if (ec) return Err{"failed to create data dir: " + os_error_text(ec)};
+
+  fs::create_directories(data_dir / "attachments", ec);
+  if (ec) return Err{"failed to create attachments dir: " + os_error_text(ec)};
+
+  const fs::path database = data_dir / kDatabaseFile;
+  copy_older_database(database, paths.app_data_dir);
+
+  auto conn = open_database(database);
+  if (!conn) return Err{"failed to initialize database: " + db_error_text(std::move(conn).error())};
+  return std::make_unique<AppState>(data_dir, std::move(conn).value());
+}
+
+Status<std::string> setup_with(Application& app, const SetupPaths& paths) {
+  auto state = prepare_app_state(paths);
+  if (!state) return Err{std::move(state).error()};
+  app.manage(std::move(state).value());
+  if (auto tray = setup_tray(app); !tray) return Err{"failed to setup system tray: " + tray.error()};
+  return success();
+}
+
+Status<std::string> setup(Application& app) {
+  return setup_with(app, system_setup_paths(app.context().config.identifier));
+}
+
+}  // namespace quelmora::shell

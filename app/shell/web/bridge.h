@@ -1,0 +1,40 @@
+#pragma once
+// The page's way into the program: window.quelmora.invoke(name, args, options) reaches
+// Bridge::invoke over the web channel, on the main thread; the answer goes back as the
+// signal `replied`, which settles the page's promise.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWebEnginePage;
+class QWebEngineScript;
+
+namespace quelmora::shell {
+
+class Application;
+
+class Bridge : public QObject {
+  Q_OBJECT
+ public:
+  Bridge(Application& app, QString window_label, QWebEnginePage* page, QObject* parent);
+
+  // Installs the channel and the script that defines window.quelmora on `page`.
+  void attach();
+
+ public slots:
+  void invoke(double call_id, const QString& command, const QString& args_json);
+
+ signals:
+  void replied(double call_id, bool ok, const QString& text);
+
+ private:
+  Application& app_;
+  QString window_label_;
+  QPointer<QWebEnginePage> page_;
+};
+
+// The script that runs in the page's main world when each document is created.
+QString bridge_script_source();
+
+}  // namespace quelmora::shell

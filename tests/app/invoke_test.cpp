@@ -1,0 +1,142 @@
+// The page's calls as the shell answers them: the grants for shell commands, the
+// program's own commands, and names nobody handles.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "shell/context/capabilities.h"
+#include "shell/startup/setup.h"
+#include "support.h"
+
+namespace quelmora::shell {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(Capabilities, TheGrantedTableByPart) {
+  const auto grants = default_grants();
+  EXPECT_EQ(grants.size(), 108u);
+  std::set<std::string> unique;
+  std::map<std::string, int> per_part;
+  for (const auto& grant : grants) {
+    EXPECT_TRUE(unique.insert(grant.command).second) << grant.command;
+    EXPECT_EQ(grant.window_pattern, "main");
+    EXPECT_TRUE(grant.own_page_only);
+    ++per_part[split_shell_command(grant.command).part];
+  }
+  const std::map<std::string, int> expected = {
+      {"app", 7},   {"dialog", 3},    {"event", 4}, {"image", 5}, {"menu", 22},    {"notification", 16},
+      {"path", 8},  {"resources", 1}, {"shell", 1}, {"tray", 11}, {"webview", 4}, {"window", 26},
+  };
+  EXPECT_EQ(per_part, expected);
+}
+
+TEST(Capabilities, AllowedOnlyForTheMainWindowsOwnPage) {
+  const CapabilityAuthority authority(default_grants());
+  struct Case {
+    const char* command;
+    Caller caller;
+    bool allowed;
+  };
+  const std::vector<Case> cases = {
+      {"plugin:dialog|open", {"main", true}, true},
+      {"plugin:notification|notify", {"main", true}, true},
+      {"plugin:dialog|open", {"other", true}, false},
+      {"plugin:dialog|open", {"main", false}, false},
+      {"plugin:window|close", {"main", true}, false},
+      {"plugin:process|exit", {"main", true}, false},
+      {"plugin:dialog|ask", {"main", true}, false},
+      {"plugin:dialog|OPEN", {"main", true}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(authority.allows(c.command, c.caller), c.allowed) << c.command << " from " << c.caller.window_label;
+  }
+}
+
+TEST(Capabilities, SplittingKeys) {
+  EXPECT_EQ(split_shell_command("plugin:dialog|open").part, "dialog");
+  EXPECT_EQ(split_shell_command("plugin:dialog|open").command, "open");
+  for (const char* bad : {"plugin:dialog", "plugin:|open", "plugin:dialog|", "dialog|open"}) {
+    EXPECT_TRUE(split_shell_command(bad).part.empty()) << bad;
+  }
+}
+
+class InvokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = testing::make_app_with_main_window();
+    std::filesystem::create_directories(dir.path() / "bin");
+    const auto status = setup_with(*app, SetupPaths{dir.path() / "bin" / "quelmora", std::nullopt});
+    ASSERT_TRUE(status) << status.error();
+  }
+
+  testing::TempDir dir;
+  std::unique_ptr<Application> app;
+};
+
+TEST_F(InvokeTest, ProgramCommandsNeedNoGrant) {
+  const Json priorities = Json::array({Json{{"id", "a"}, {"text", "write"}, {"done", false}, {"sort_order", 0}}});
+  const Reply saved =
+      testing::invoke_sync(*app, "save_priorities", Json{{"date", "2026-03-07"}, {"priorities", priorities}});
+  ASSERT_TRUE(saved.ok) << saved.text;
+  EXPECT_EQ(saved.text, "null");
+  const Reply read = testing::invoke_sync(*app, "get_priorities", Json{{"date", "2026-03-07"}});
+  ASSERT_TRUE(read.ok) << read.text;
+  EXPECT_EQ(Json::parse(read.text)[0]["text"], "write");
+}
+
+TEST_F(InvokeTest, UnknownNamesAreNotFound) {
+  const Reply reply = testing::invoke_sync(*app, "no_such_command");
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.text, "Command no_such_command not found");
+}
+
+TEST_F(InvokeTest, ShellCommandsPassTheGrantCheckFirst) {
+  const Reply refused = testing::invoke_sync(*app, "plugin:window|close");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.text, "plugin:window|close not allowed: no capability grants it to this page");
+
+  const Reply other_window = testing::invoke_sync(*app, "plugin:notification|is_permission_granted", Json::object(),
+                                                  Caller{"settings", true});
+  EXPECT_FALSE(other_window.ok);
+  EXPECT_THAT(other_window.text, HasSubstr("not allowed"));
+
+  const Reply not_ours = testing::invoke_sync(*app, "plugin:notification|is_permission_granted", Json::object(),
+                                              Caller{"main", false});
+  EXPECT_FALSE(not_ours.ok);
+
+  const Reply unimplemented = testing::invoke_sync(*app, "plugin:menu|new");
+  EXPECT_FALSE(unimplemented.ok);
+  EXPECT_EQ(unimplemented.text, "plugin:menu|new is not supported by this shell");
+}
+
+TEST_F(InvokeTest, NotificationCommands) {
+  std::vector<Json> seen;
+  app->set_test_observer([&](const Json& event) { seen.push_back(event); });
+
+  EXPECT_EQ(testing::invoke_sync(*app, "plugin:notification|is_permission_granted").text, "true");
+  EXPECT_EQ(testing::invoke_sync(*app, "plugin:notification|request_permission").text, "\"granted\"");
+  const Reply shown = testing::invoke_sync(
+      *app, "plugin:notification|notify",
+      Json{{"options", Json{{"title", "다음 일정: 회의"}, {"body", "09:30 시작"}}}});
+  ASSERT_TRUE(shown.ok) << shown.text;
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0]["title"], "다음 일정: 회의");
+  EXPECT_EQ(seen[0]["body"], "09:30 시작");
+
+  const Reply bad = testing::invoke_sync(*app, "plugin:notification|notify", Json{{"options", Json{{"title", 3}}}});
+  EXPECT_FALSE(bad.ok);
+}
+
+TEST_F(InvokeTest, ShellOpenTakesOnlyWebAndMailAddresses) {
+  for (const char* path : {"/etc/passwd", "file:///etc/passwd", "javascript:alert(1)", "xterm"}) {
+    const Reply reply = testing::invoke_sync(*app, "plugin:shell|open", Json{{"path", path}});
+    EXPECT_FALSE(reply.ok) << path;
+    EXPECT_EQ(reply.text, "only web and mail addresses may be opened") << path;
+  }
+}
+
+}  // namespace
+}  // namespace quelmora::shell

@@ -1,0 +1,184 @@
+// Start-up: the data folder beside the executable, the one-time copy of an older
+// database, the shared state and the tray, and the messages start-up stops with.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "shell/startup/setup.h"
+#include "shell/tray/tray.h"
+#include "store/database.h"
+#include "support.h"
+
+namespace quelmora::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// A database file with one priority on 2026-03-07 whose text tells where it came from.
+void make_database(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  auto conn = open_database(path);
+  ASSERT_TRUE(conn) << db_error_text(conn.error());
+  const auto status = conn->execute(
+      "INSERT INTO priorities (id, date, text, done, sort_order) VALUES ('p1', '2026-03-07', '" + text + "', 0, 0)");
+  ASSERT_TRUE(status) << db_error_text(status.error());
+  ASSERT_TRUE(conn->execute("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+std::string first_priority_text(AppState& state) {
+  const auto reply = invoke_handler(&state, "get_priorities", Json{{"date", "2026-03-07"}});
+  if (!reply || !reply->ok) return "<error>";
+  const Json rows = Json::parse(reply->text);
+  return rows.empty() ? "<none>" : rows[0]["text"].get<std::string>();
+}
+
+// The folders start-up works with, under one temporary root.
+struct Layout {
+  explicit Layout(const fs::path& r) : root(r) { fs::create_directories(exe_dir()); }
+  fs::path exe_dir() const { return root / "bin"; }
+  fs::path data_dir() const { return exe_dir() / "data"; }
+  fs::path app_data() const { return root / "xdg" / "com.quelmora.app"; }
+  SetupPaths paths() const { return SetupPaths{exe_dir() / "quelmora", app_data()}; }
+
+  fs::path root;
+};
+
+struct TempRoot {
+  TempDir dir;
+};
+
+class SetupTest : public ::testing::Test, protected TempRoot, protected Layout {
+ protected:
+  SetupTest() : Layout(dir.path()) {}
+};
+
+TEST_F(SetupTest, FirstStartCreatesDataAttachmentsAndDatabase) {
+  auto state = prepare_app_state(paths());
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ((*state)->data_dir, data_dir());
+  EXPECT_TRUE(fs::is_directory(data_dir()));
+  EXPECT_TRUE(fs::is_directory(data_dir() / "attachments"));
+  EXPECT_TRUE(fs::is_regular_file(data_dir() / "quelmora.db"));
+  EXPECT_EQ(first_priority_text(**state), "<none>");
+  EXPECT_FALSE(fs::exists(app_data())) << "the per-user folder is only looked up, never created";
+}
+
+TEST_F(SetupTest, ExistingFoldersAreLeftAsTheyAre) {
+  testing::write_file(data_dir() / "attachments" / "1700000000000_note.txt", "kept");
+  make_database(data_dir() / "quelmora.db", "mine");
+
+  auto state = prepare_app_state(paths());
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ(testing::read_file(data_dir() / "attachments" / "1700000000000_note.txt"), "kept");
+  EXPECT_EQ(first_priority_text(**state), "mine");
+}
+
+TEST_F(SetupTest, OlderDatabaseIsCopiedOnceWhenDataHasNone) {
+  make_database(app_data() / "quelmora.db", "older");
+
+  auto state = prepare_app_state(paths());
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ(first_priority_text(**state), "older");
+  EXPECT_TRUE(fs::exists(app_data() / "quelmora.db")) << "copied, not moved";
+  state.value().reset();
+
+  // Later starts never copy again, even when the older file changes.
+  fs::remove(app_data() / "quelmora.db");
+  make_database(app_data() / "quelmora.db", "changed later");
+  auto again = prepare_app_state(paths());
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(first_priority_text(**again), "older");
+}
+
+// Every case in which the copy is skipped or fails still starts with a usable database.
+TEST(SetupCopyTest, SkipCases) {
+  struct Case {
+    const char* name;
+    std::function<void(const Layout&)> arrange;
+    bool app_data_known;
+    std::string expected_text;
+  };
+  const std::vector<Case> cases = {
+      {"both present: data's own file wins",
+       [](const Layout& l) {
+         make_database(l.app_data() / "quelmora.db", "older");
+         make_database(l.data_dir() / "quelmora.db", "current");
+       },
+       true, "current"},
+      {"neither present: a new database", [](const Layout&) {}, true, "<none>"},
+      {"no folder for the identifier", [](const Layout& l) { fs::create_directories(l.app_data().parent_path()); },
+       true, "<none>"},
+      {"per-user folder unknown", [](const Layout& l) { make_database(l.app_data() / "quelmora.db", "older"); },
+       false, "<none>"},
+      {"copy fails (source is a folder)",
+       [](const Layout& l) { fs::create_directories(l.app_data() / "quelmora.db"); }, true, "<none>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir root;
+    const Layout layout(root.path());
+    c.arrange(layout);
+    const bool had_app_data = fs::exists(layout.app_data());
+    SetupPaths p = layout.paths();
+    if (!c.app_data_known) p.app_data_dir.reset();
+
+    auto state = prepare_app_state(p);
+    ASSERT_TRUE(state) << state.error();
+    EXPECT_EQ(first_priority_text(**state), c.expected_text);
+    EXPECT_EQ(fs::exists(layout.app_data()), had_app_data) << "nothing is created in the per-user folder";
+  }
+}
+
+TEST_F(SetupTest, FailuresAnswerTheirStartUpMessages) {
+  // "data" is a file: the folder cannot be created.
+  testing::write_file(exe_dir() / "data", "in the way");
+  auto no_data = prepare_app_state(paths());
+  ASSERT_FALSE(no_data);
+  EXPECT_THAT(no_data.error(), StartsWith("failed to create data dir: "));
+  EXPECT_THAT(no_data.error(), HasSubstr("(os error "));
+  fs::remove(exe_dir() / "data");
+
+  testing::write_file(data_dir() / "attachments", "in the way");
+  auto no_attachments = prepare_app_state(paths());
+  ASSERT_FALSE(no_attachments);
+  EXPECT_THAT(no_attachments.error(), StartsWith("failed to create attachments dir: "));
+  fs::remove(data_dir() / "attachments");
+
+  fs::create_directories(data_dir() / "quelmora.db");
+  auto no_database = prepare_app_state(paths());
+  ASSERT_FALSE(no_database);
+  EXPECT_THAT(no_database.error(), StartsWith("failed to initialize database: "));
+
+  auto no_exe = prepare_app_state(SetupPaths{Err{std::string("No such file or directory (os error 2)")}, {}});
+  ASSERT_FALSE(no_exe);
+  EXPECT_EQ(no_exe.error(), "failed to get exe path: No such file or directory (os error 2)");
+
+  auto no_dir = prepare_app_state(SetupPaths{fs::path("quelmora"), {}});
+  ASSERT_FALSE(no_dir);
+  EXPECT_EQ(no_dir.error(), "failed to get exe dir");
+}
+
+TEST_F(SetupTest, SetupRegistersStateAndTray) {
+  auto app = testing::make_app();
+  const auto status = setup_with(*app, paths());
+  ASSERT_TRUE(status) << status.error();
+  ASSERT_NE(app->state(), nullptr);
+  EXPECT_EQ(app->state()->data_dir, data_dir());
+  EXPECT_NE(qobject_cast<TrayIcon*>(app->tray()), nullptr);
+}
+
+TEST_F(SetupTest, UncreatableDataStopsWithExitCode101) {
+  testing::write_file(exe_dir() / "data", "in the way");
+  const SetupPaths p = paths();
+  EXPECT_EXIT(
+      {
+        auto app = testing::make_app([p](Application& a) { return setup_with(a, p); });
+        app->call_setup();
+      },
+      ::testing::ExitedWithCode(101), "failed to create data dir: .*\\(os error [0-9]+\\)\n");
+}
+
+}  // namespace
+}  // namespace quelmora::shell
