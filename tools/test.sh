@@ -16,7 +16,17 @@ status=0
 (cd "$build" && ctest --output-on-failure -j "$jobs") || status=1
 
 if [[ -f $root/ui/package.json ]]; then
-  (cd "$root/ui" && npx vitest run) || status=1
+  report=$build/vitest-report.json
+  rm -f "$report"
+  (cd "$root/ui" && npm run --silent typecheck && \
+    npx vitest run --reporter=default --reporter=json --outputFile="$report") || status=1
+  # Vitest's own summary is not a line other tools read; repeat it in the plain form.
+  if [[ -f $report ]]; then
+    node -e 'const r = require(process.argv[1]);
+      console.log(`vitest: ${r.numPassedTests} passed, ${r.numFailedTests} failed`);' "$report"
+  else
+    echo "vitest: 0 passed, 1 failed"
+  fi
 fi
 
 if [[ -f $root/tests/e2e/package.json ]]; then
