@@ -132,7 +132,13 @@ void Application::create_web_content(ShellWindow& window, const WindowConfig& co
   }
 
   auto* view = new QWebEngineView();
-  auto* page = new ShellPage(profile_, &open_external, view);
+  auto* page = new ShellPage(
+      profile_,
+      [this](const QUrl& url) {
+        notify_test_observer(Json{{"event", "open-external"}, {"url", url.toString().toStdString()}});
+        return open_external(url);
+      },
+      view);
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
   page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

@@ -1,0 +1,296 @@
+// Starts the real program for end-to-end tests: a fresh copy of the executable in a
+// temporary folder, per-user folders pointed inside it, the DevTools protocol on a free
+// port of 127.0.0.1, and puppeteer-core connected to the window's page.
+//
+// The shell's test-only control channel (QUELMORA_E2E_CONTROL=1) lets a test close the
+// window, use the tray and read the window's state over the process's standard input
+// and output; it is off in the program as users start it.
+import { spawn, execFile } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs/promises';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import puppeteer from 'puppeteer-core';
+
+const run = promisify(execFile);
+const EVENT_PREFIX = 'quelmora-e2e ';
+
+export function exePath() {
+  const exe = process.env.QUELMORA_EXE;
+  if (!exe) throw new Error('QUELMORA_EXE must name the built program (<build>/app/quelmora)');
+  return path.resolve(exe);
+}
+
+// quelmora-invoke sits in the same build tree as the program.
+export function invokeToolPath() {
+  return process.env.QUELMORA_INVOKE ?? path.resolve(path.dirname(exePath()), '../tools/invoke/quelmora-invoke');
+}
+
+export function artifactsDir() {
+  return path.resolve(process.env.QUELMORA_ARTIFACTS ?? path.join(os.tmpdir(), 'quelmora-e2e-artifacts'));
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function freePort() {
+  const server = net.createServer();
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  await once(server, 'close');
+  return port;
+}
+
+export async function waitFor(check, { timeout = 20000, interval = 100, what = 'condition' } = {}) {
+  const deadline = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ''}`);
+    await sleep(interval);
+  }
+}
+
+// A folder laid out as a user's would be: the program alone in app/, and the per-user
+// folders (data, cache, config, runtime) under xdg/.
+export async function makeAppFolder() {
+  const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'quelmora-e2e-'));
+  await fs.mkdir(path.join(dir, 'app'));
+  await fs.copyFile(exePath(), path.join(dir, 'app', 'quelmora'));
+  await fs.chmod(path.join(dir, 'app', 'quelmora'), 0o755);
+  for (const sub of ['data', 'cache', 'config']) await fs.mkdir(path.join(dir, 'xdg', sub), { recursive: true });
+  await fs.mkdir(path.join(dir, 'xdg', 'runtime'), { mode: 0o700 });
+  try {
+    await fs.mkdir(path.join(dir, 'tools'));
+    await fs.copyFile(invokeToolPath(), path.join(dir, 'tools', 'quelmora-invoke'));
+  } catch {
+    // Without the tool, readDatabase() is unavailable; the rest still works.
+  }
+  return dir;
+}
+
+export class App {
+  constructor(dir, proc, port) {
+    this.dir = dir;
+    this.proc = proc;
+    this.port = port;
+    this.events = [];
+    this.stderr = '';
+    this.browser = null;
+    this.page = null;
+    this.waiters = new Set();
+    this.exited = new Promise((resolve) => {
+      proc.on('exit', (code, signal) => resolve({ code, signal }));
+    });
+    this.exitInfo = null;
+    this.exited.then((info) => {
+      this.exitInfo = info;
+    });
+    let pending = '';
+    proc.stdout.setEncoding('utf8');
+    proc.stdout.on('data', (chunk) => {
+      pending += chunk;
+      let end;
+      while ((end = pending.indexOf('\n')) >= 0) {
+        const line = pending.slice(0, end);
+        pending = pending.slice(end + 1);
+        if (!line.startsWith(EVENT_PREFIX)) continue;
+        const event = JSON.parse(line.slice(EVENT_PREFIX.length));
+        this.events.push(event);
+        for (const waiter of this.waiters) waiter(event);
+      }
+    });
+    proc.stderr.setEncoding('utf8');
+    proc.stderr.on('data', (chunk) => {
+      this.stderr += chunk;
+    });
+  }
+
+  get appDir() {
+    return path.join(this.dir, 'app');
+  }
+
+  get dataDir() {
+    return path.join(this.appDir, 'data');
+  }
+
+  get running() {
+    return this.exitInfo === null;
+  }
+
+  // The next event (after this call) that `predicate` accepts.
+  nextEvent(predicate, timeout = 10000) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.waiters.delete(waiter);
+        reject(new Error('timed out waiting for an event from the shell'));
+      }, timeout);
+      const waiter = (event) => {
+        if (!predicate(event)) return;
+        clearTimeout(timer);
+        this.waiters.delete(waiter);
+        resolve(event);
+      };
+      this.waiters.add(waiter);
+    });
+  }
+
+  // Sends one control command; answers the window's state that the shell reports after
+  // it ("tray-menu quit" answers nothing: the process ends).
+  async control(command) {
+    const state = command.startsWith('tray-menu ') ? null : this.nextEvent((e) => e.event === 'window' || e.event === 'error');
+    this.proc.stdin.write(`${command}\n`);
+    if (!state) return null;
+    const event = await state;
+    if (event.event === 'error') throw new Error(event.text);
+    return event;
+  }
+
+  windowState() {
+    return this.control('window');
+  }
+
+  closeWindow() {
+    return this.control('close');
+  }
+
+  trayDoubleClick() {
+    return this.control('tray-double-click');
+  }
+
+  // The tray menu's "quit"; answers the exit code.
+  async quit() {
+    await this.control('tray-menu quit');
+    const { code } = await this.exited;
+    await this.disconnect();
+    return code;
+  }
+
+  async connect() {
+    const browserURL = `http://127.0.0.1:${this.port}`;
+    await waitFor(
+      async () => {
+        if (!this.running) throw new Error(`the program ended (${JSON.stringify(this.exitInfo)}): ${this.stderr}`);
+        const response = await fetch(`${browserURL}/json/list`);
+        const targets = await response.json();
+        return targets.some((t) => t.type === 'page' && t.url.startsWith('quelmora://localhost/'));
+      },
+      { timeout: 30000, what: 'the window\'s page on the DevTools protocol' },
+    );
+    this.browser = await puppeteer.connect({ browserURL, defaultViewport: null });
+    const pages = await this.browser.pages();
+    this.page = pages.find((p) => p.url().startsWith('quelmora://localhost/'));
+    if (!this.page) throw new Error('the window\'s page was not found');
+    return this.page;
+  }
+
+  // The interface has mounted and finished its first load.
+  async waitForInterface(timeout = 20000) {
+    await this.page.waitForFunction(
+      () => {
+        const root = document.getElementById('root');
+        return root && root.children.length > 0 && !root.innerText.includes('로딩 중...');
+      },
+      { timeout },
+    );
+  }
+
+  // Calls window.quelmora.invoke in the page: { ok: true, value } or { ok: false, error }.
+  invoke(name, args, options) {
+    return this.page.evaluate(
+      async (n, a, o) => {
+        try {
+          return { ok: true, value: await window.quelmora.invoke(n, a, o) };
+        } catch (error) {
+          return { ok: false, error };
+        }
+      },
+      name,
+      args,
+      options,
+    );
+  }
+
+  // Runs a command on the program's database with the copied quelmora-invoke, outside
+  // the program (the database allows a second connection).
+  async readDatabase(command, args = {}) {
+    const tool = path.join(this.dir, 'tools', 'quelmora-invoke');
+    await fs.access(tool).catch(() => {
+      throw new Error(`quelmora-invoke was not found at ${invokeToolPath()} (build it, or set QUELMORA_INVOKE)`);
+    });
+    const { stdout } = await run(tool, [this.dataDir, command, JSON.stringify(args)]);
+    const line = stdout.trim();
+    if (line.startsWith('ok ')) return { ok: true, value: JSON.parse(line.slice(3)) };
+    return { ok: false, error: line.replace(/^err /, '') };
+  }
+
+  async screenshot(name) {
+    const dir = artifactsDir();
+    await fs.mkdir(dir, { recursive: true });
+    const file = path.join(dir, `${name}.png`);
+    await this.page.screenshot({ path: file });
+    return file;
+  }
+
+  async disconnect() {
+    if (this.browser) {
+      await this.browser.disconnect().catch(() => {});
+      this.browser = null;
+      this.page = null;
+    }
+  }
+
+  // Ends the program if a test left it running, and removes the folder unless kept.
+  async dispose({ keepFolder = false } = {}) {
+    await this.disconnect();
+    if (this.running) {
+      this.proc.kill('SIGTERM');
+      const ended = await Promise.race([this.exited, sleep(5000).then(() => null)]);
+      if (!ended) this.proc.kill('SIGKILL');
+      await this.exited;
+    }
+    if (!keepFolder) await fs.rm(this.dir, { recursive: true, force: true });
+  }
+}
+
+// Starts the program in `dir` (a new folder from makeAppFolder() when not given) and,
+// unless `connect` is false, connects to its page.
+export async function launchApp({ dir, connect = true, env = {} } = {}) {
+  const folder = dir ?? (await makeAppFolder());
+  const port = await freePort();
+  const xdg = (sub) => path.join(folder, 'xdg', sub);
+  const proc = spawn(path.join(folder, 'app', 'quelmora'), [], {
+    cwd: folder,
+    stdio: ['pipe', 'pipe', 'pipe'],
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: xdg('data'),
+      XDG_CACHE_HOME: xdg('cache'),
+      XDG_CONFIG_HOME: xdg('config'),
+      XDG_RUNTIME_DIR: xdg('runtime'),
+      QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
+      QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu',
+      ...(process.getuid?.() === 0 ? { QTWEBENGINE_DISABLE_SANDBOX: '1' } : {}),
+      QUELMORA_E2E_CONTROL: '1',
+      ...env,
+    },
+  });
+  const app = new App(folder, proc, port);
+  if (connect) {
+    try {
+      await app.connect();
+    } catch (error) {
+      await app.dispose();
+      throw error;
+    }
+  }
+  return app;
+}

@@ -1,0 +1,175 @@
+// The real program in a real window: the page on the embedded scheme, a command through
+// invoke into the database, the grants, notifications, hiding on close and the tray.
+import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { launchApp, sleep, waitFor } from '../harness.mjs';
+
+describe('the window on the embedded page', () => {
+  let app;
+
+  before(async () => {
+    app = await launchApp();
+    await app.waitForInterface();
+  });
+
+  after(async () => {
+    await app?.dispose();
+  });
+
+  it('opens the window "main" titled Quelmora at 1200 × 800, no smaller than 900 × 600', async () => {
+    const state = await app.windowState();
+    assert.equal(state.title, 'Quelmora');
+    assert.equal(state.visible, true);
+    assert.deepEqual([state.width, state.height], [1200, 800]);
+    assert.deepEqual([state.minWidth, state.minHeight], [900, 600]);
+    const inner = await app.page.evaluate(() => [window.innerWidth, window.innerHeight, document.title]);
+    assert.deepEqual(inner, [1200, 800, 'Quelmora']);
+  });
+
+  it('serves the page, its stylesheet and its script from the program\'s own scheme', async () => {
+    const served = await app.page.evaluate(async () => {
+      // Qt 6.4 gives custom schemes no fetch(); the page's own loads use XHR semantics.
+      const get = (url) =>
+        new Promise((resolve, reject) => {
+          const xhr = new XMLHttpRequest();
+          xhr.open('GET', url);
+          xhr.onload = () => resolve({ type: xhr.getResponseHeader('content-type'), text: xhr.responseText });
+          xhr.onerror = () => reject(new Error(`GET ${url} failed`));
+          xhr.send();
+        });
+      const script = document.querySelector('script[type="module"]').src;
+      const style = document.querySelector('link[rel="stylesheet"]').href;
+      const page = await get('/index.html');
+      const elsewhere = await get('/no/such/path');
+      const css = await get(style);
+      return {
+        href: location.href,
+        script,
+        style,
+        sameAsPage: page.text === elsewhere.text && page.text.includes('<div id="root"></div>'),
+        cssType: css.type,
+        cssLength: css.text.length,
+      };
+    });
+    assert.equal(served.href, 'quelmora://localhost/index.html');
+    assert.match(served.script, /^quelmora:\/\/localhost\/assets\/index-[\w-]{8}\.js$/);
+    assert.match(served.style, /^quelmora:\/\/localhost\/assets\/index-[\w-]{8}\.css$/);
+    assert.equal(served.sameAsPage, true, 'any other path is answered with the page');
+    assert.match(served.cssType, /^text\/css/);
+    assert.ok(served.cssLength > 1000);
+  });
+
+  it('shows the interface (screenshot kept with the artifacts)', async () => {
+    const file = await app.screenshot('main-window');
+    const stat = await fs.stat(file);
+    assert.ok(stat.size > 10000, 'a screenshot of a drawn window');
+  });
+
+  it('round-trips a command through invoke into data/quelmora.db', async () => {
+    const priorities = [
+      { id: 'e2e-1', text: '보고서 쓰기', done: false, sort_order: 0 },
+      { id: 'e2e-2', text: 'Review', done: true, sort_order: 1 },
+    ];
+    const saved = await app.invoke('save_priorities', { date: '2031-05-06', priorities });
+    assert.deepEqual(saved, { ok: true, value: null });
+
+    const read = await app.invoke('get_priorities', { date: '2031-05-06' });
+    assert.deepEqual(read, { ok: true, value: priorities });
+
+    await fs.access(path.join(app.dataDir, 'quelmora.db'));
+    await fs.access(path.join(app.dataDir, 'attachments'));
+    const outside = await app.readDatabase('get_priorities', { date: '2031-05-06' });
+    assert.deepEqual(outside, { ok: true, value: priorities });
+  });
+
+  it('answers a command\'s error text as the rejection', async () => {
+    const missing = await app.invoke('get_priorities', {});
+    assert.equal(missing.ok, false);
+    assert.equal(typeof missing.error, 'string');
+    assert.match(missing.error, /date/);
+    assert.deepEqual(await app.invoke('no_such_command'), { ok: false, error: 'Command no_such_command not found' });
+  });
+
+  it('refuses shell commands outside the grants and answers granted ones it does not implement', async () => {
+    assert.deepEqual(await app.invoke('plugin:window|close'), {
+      ok: false,
+      error: 'plugin:window|close not allowed: no capability grants it to this page',
+    });
+    assert.deepEqual(await app.invoke('plugin:process|exit', { code: 3 }), {
+      ok: false,
+      error: 'plugin:process|exit not allowed: no capability grants it to this page',
+    });
+    assert.deepEqual(await app.invoke('plugin:menu|new'), {
+      ok: false,
+      error: 'plugin:menu|new is not supported by this shell',
+    });
+    assert.equal(app.running, true);
+  });
+
+  it('shows notifications from the web Notification interface and the plugin command', async () => {
+    assert.equal(await app.page.evaluate(() => Notification.permission), 'granted');
+    assert.deepEqual(await app.invoke('plugin:notification|is_permission_granted'), { ok: true, value: true });
+
+    const fromPage = app.nextEvent((e) => e.event === 'notification' && e.title === '다음 일정: 회의');
+    await app.page.evaluate(() => {
+      new Notification('다음 일정: 회의', { body: '09:30 시작' });
+    });
+    assert.equal((await fromPage).body, '09:30 시작');
+
+    const fromPlugin = app.nextEvent((e) => e.event === 'notification' && e.title === 'plugin');
+    const shown = await app.invoke('plugin:notification|notify', { options: { title: 'plugin', body: 'body' } });
+    assert.deepEqual(shown, { ok: true, value: null });
+    assert.equal((await fromPlugin).body, 'body');
+  });
+
+  it('never leaves the embedded page: links go to the system, other pages are refused', async () => {
+    const opened = app.nextEvent((e) => e.event === 'open-external');
+    await app.page.evaluate(() => {
+      const link = document.createElement('a');
+      link.href = 'mailto:someone@example.invalid';
+      link.textContent = 'mail';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+    });
+    assert.equal((await opened).url, 'mailto:someone@example.invalid');
+
+    await app.page.evaluate(() => {
+      location.href = 'http://127.0.0.1:9/';
+    });
+    await sleep(500);
+    assert.equal(await app.page.evaluate(() => location.href), 'quelmora://localhost/index.html');
+    assert.deepEqual(await app.invoke('get_priorities', { date: '2031-05-06' }).then((r) => r.ok), true);
+  });
+
+  it('hides the window on close while the process lives, and the tray brings back the same page', async () => {
+    await app.page.evaluate(() => {
+      window.e2eMarker = 'still here';
+    });
+    const closed = await app.closeWindow();
+    assert.equal(closed.visible, false);
+    await sleep(300);
+    assert.equal(app.running, true);
+    assert.equal((await app.windowState()).visible, false);
+
+    const again = await app.closeWindow();
+    assert.equal(again.visible, false, 'a second close behaves the same');
+
+    const shown = await app.trayDoubleClick();
+    assert.equal(shown.visible, true);
+    assert.equal(await app.page.evaluate(() => window.e2eMarker), 'still here', 'no reload');
+
+    await app.closeWindow();
+    const fromMenu = await app.control('tray-menu show').catch(() => null);
+    assert.equal(fromMenu, null);
+    await waitFor(async () => (await app.windowState()).visible, { what: 'the window shown from the menu' });
+  });
+
+  it('ends with exit code 0 from the tray menu\'s quit, also while hidden', async () => {
+    await app.closeWindow();
+    assert.equal(await app.quit(), 0);
+    assert.equal(app.stderr.includes('failed'), false);
+  });
+});
