@@ -98,6 +98,7 @@ export function MiniCalendar() {
           <ChevronLeft size={14} />
         </button>
         <span
+          data-month-title=""
           title="오늘로 이동"
           onClick={goToday}
           style={{

@@ -20,12 +20,19 @@ const slotOf = (d) => {
   return i < 0 ? null : i * 2 + (d.getMinutes() >= 30 ? 1 : 0);
 };
 
-async function rowCentre(page, slot) {
+// Brings a row into the middle of the time box; positions read afterwards stay valid
+// until the card scrolls again.
+async function scrollToRow(page, slot) {
   const row = await page.$(`[data-slot="${slot}"]`);
   await row.scrollIntoView();
-  const box = await row.boundingBox();
-  return { x: box.x + box.width / 2 + 40, y: box.y + box.height / 2 };
 }
+
+async function centreOf(page, selector, dx = 0) {
+  const box = await (await page.$(selector)).boundingBox();
+  return { x: box.x + box.width / 2 + dx, y: box.y + box.height / 2 };
+}
+
+const rowCentre = (page, slot) => centreOf(page, `[data-slot="${slot}"]`, 40);
 
 // Moves in small steps so that the pointer passes every row between.
 async function dragMouse(page, from, to) {
@@ -95,6 +102,7 @@ describe('day planning in the real window', () => {
   });
 
   test('a sweep over rows 10 to 13 opens the editor on 09:00–11:00; the saved block is stored, drawn, resized and undone', async () => {
+    await scrollToRow(page, 12);
     await dragMouse(page, await rowCentre(page, 10), await rowCentre(page, 13));
     await page.waitForSelector('.block-modal');
     assert.match(await text(page, '.block-modal'), /새 타임블록/);
@@ -118,9 +126,8 @@ describe('day planning in the real window', () => {
     const drawn = `[data-block-id="${stored.id}"]`;
     assert.match(await text(page, drawn), /Deep work\s+09:00 – 11:00/);
 
-    const handle = await page.$(`${drawn} [data-resize-handle]`);
-    const box = await handle.boundingBox();
-    await dragMouse(page, { x: box.x + box.width / 2, y: box.y + box.height / 2 }, await rowCentre(page, 15));
+    await scrollToRow(page, 13);
+    await dragMouse(page, await centreOf(page, `${drawn} [data-resize-handle]`), await rowCentre(page, 15));
     await waitFor(async () => (await dbBlocks(app, today))[0]?.endSlot === 16, { what: 'the resized end' });
     assert.match(await text(page, drawn), /09:00 – 12:00/);
 
@@ -142,15 +149,15 @@ describe('day planning in the real window', () => {
       block: { id: 'past-block', startSlot: 20, endSlot: 24, title: 'Old meeting', category: 'meeting' },
     });
     await app.invoke('save_priorities', { date: past, priorities: [{ id: 'p1', text: 'Old task', done: false }] });
-    await page.click('[aria-label="이전 달"]');
-    await page.click('[aria-label="이전 달"]');
-    await page.waitForFunction(() => document.querySelector('[data-day="1"][data-viewed]') !== null);
-    const first = daysFromToday(0);
-    first.setMonth(first.getMonth() - 2, 1);
+    const now = new Date();
     const target = daysFromToday(-40);
-    if (target.getMonth() !== first.getMonth()) {
-      await page.click('[aria-label="다음 달"]');
-    }
+    const monthsBack = now.getFullYear() * 12 + now.getMonth() - (target.getFullYear() * 12 + target.getMonth());
+    for (let i = 0; i < monthsBack; i++) await page.click('[aria-label="이전 달"]');
+    await page.waitForFunction(
+      (title) => document.querySelector('[data-month-title]')?.textContent === title,
+      {},
+      `${target.getFullYear()}년 ${target.getMonth() + 1}월`,
+    );
     await page.click(`[data-day="${target.getDate()}"]`);
     await page.waitForSelector('[data-block-id="past-block"]');
     assert.match(await text(page, '.app-header'), /조회 전용/);
@@ -166,20 +173,20 @@ describe('day planning in the real window', () => {
     next.setMonth(next.getMonth() + 1, 1);
     const nextKey = dateKey(next);
     await app.invoke('save_priorities', { date: nextKey, priorities: [{ id: 'n1', text: 'Next month plan', done: false }] });
-    await page.click('[title="오늘로 이동"]');
+    await page.click('[data-month-title]');
     await page.waitForFunction((d) => document.querySelector(`[data-day="${d}"][data-viewed]`) !== null, {}, new Date().getDate());
     await page.click('[aria-label="다음 달"]');
     await page.waitForFunction(() => document.querySelector('textarea[placeholder="우선순위 1"]')?.value === 'Next month plan');
-    assert.match(await text(page, '[title="오늘로 이동"]'), new RegExp(`${next.getFullYear()}년 ${next.getMonth() + 1}월`));
+    assert.match(await text(page, '[data-month-title]'), new RegExp(`${next.getFullYear()}년 ${next.getMonth() + 1}월`));
     assert.match(await text(page, '.app-header'), new RegExp(`${next.getFullYear()}\\. ${next.getMonth() + 1}\\. 1 `));
-    await page.click('[title="오늘로 이동"]');
+    await page.click('[data-month-title]');
     await page.waitForFunction(() => document.querySelector('textarea[placeholder="우선순위 1"]')?.value === 'Write report');
   });
 
   test('a block starting now is announced through the system notification', async (t) => {
     const slot = slotOf(new Date());
-    if (slot === null || slot >= 45) {
-      t.skip('no next slot during 02:30–04:00');
+    if (slot === null) {
+      t.skip('the hour from 03:00 to 04:00 has no slot');
       return;
     }
     const announced = app.nextEvent((e) => e.event === 'notification', 20000);
