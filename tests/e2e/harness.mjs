@@ -146,7 +146,7 @@ export class App {
   // Sends one control command; answers the window's state that the shell reports after
   // it ("tray-menu quit" answers nothing: the process ends).
   async control(command) {
-    const state = command.startsWith('tray-menu ') ? null : this.nextEvent((e) => e.event === 'window' || e.event === 'error');
+    const state = command === 'tray-menu quit' ? null : this.nextEvent((e) => e.event === 'window' || e.event === 'error');
     this.proc.stdin.write(`${command}\n`);
     if (!state) return null;
     const event = await state;

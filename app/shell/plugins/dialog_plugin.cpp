@@ -94,10 +94,7 @@ class DialogPlugin : public Plugin {
       }
     }
     const bool many = !save && options.multiple && !options.directory;
-    auto answered = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, many, respond, answered](int result) {
-      if (*answered) return;
-      *answered = true;
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, many, respond](int result) {
       const QStringList files = dialog->selectedFiles();
       if (result != QDialog::Accepted || files.isEmpty()) {
         respond(ok_reply(nullptr));

@@ -3,7 +3,6 @@
 // plugins, put together by Builder from the program's hooks and its context.
 
 #include <QApplication>
-#include <QPointer>
 #include <QSystemTrayIcon>
 #include <functional>
 #include <memory>

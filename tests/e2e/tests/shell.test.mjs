@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchApp, sleep, waitFor } from '../harness.mjs';
+import { launchApp, sleep } from '../harness.mjs';
 
 describe('the window on the embedded page', () => {
   let app;
@@ -162,9 +162,8 @@ describe('the window on the embedded page', () => {
     assert.equal(await app.page.evaluate(() => window.e2eMarker), 'still here', 'no reload');
 
     await app.closeWindow();
-    const fromMenu = await app.control('tray-menu show').catch(() => null);
-    assert.equal(fromMenu, null);
-    await waitFor(async () => (await app.windowState()).visible, { what: 'the window shown from the menu' });
+    const fromMenu = await app.control('tray-menu show');
+    assert.equal(fromMenu.visible, true, '"Quelmora 열기" shows it like a double-click');
   });
 
   it('ends with exit code 0 from the tray menu\'s quit, also while hidden', async () => {
