@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -69,6 +70,9 @@ Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
 
   std::unique_ptr<Application> app(new Application());
   if (!QCoreApplication::instance()) {
+    // The web engine describes its set-up on standard error at every start; a windowed
+    // program keeps standard error for its fatal messages.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     register_app_scheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app->owned_qt_app_ = std::make_unique<QApplication>(g_argc, g_argv);
