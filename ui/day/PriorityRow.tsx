@@ -113,11 +113,13 @@ function RowContent({ priority, index, isEditable, onUpdate, onRemove, rowRef, r
   );
 }
 
-// A blank row is neither picked up nor a place to drop.
+// A blank row cannot be picked up. It stays a drop target for finding the closest row,
+// so that a drop over it is a drop on it, which the panel then ignores, rather than a
+// drop on whichever row with text happens to lie nearest.
 function SortableRow(props: PriorityRowProps) {
   const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } = useSortable({
     id: props.priority.id,
-    disabled: props.priority.text === '',
+    disabled: { draggable: props.priority.text === '', droppable: false },
   });
   return (
     <RowContent

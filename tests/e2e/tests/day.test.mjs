@@ -101,6 +101,24 @@ describe('day planning in the real window', () => {
     assert.match(await text(page, '.app-header'), /달성률 50%/);
   });
 
+  test("dragging a row's handle reorders the rows and saves the new order; a blank row stays put", async () => {
+    const handles = await page.$$('.priority-row [data-drag-handle]');
+    const from = await handles[1].boundingBox();
+    const to = await handles[0].boundingBox();
+    await dragMouse(page, { x: from.x + 4, y: from.y + 4 }, { x: to.x + 4, y: to.y - 6 });
+    await waitFor(async () => (await dbPriorities(app, today))[0]?.text === 'Call bank', { what: 'the new order' });
+    const blank = await handles[2].boundingBox();
+    await dragMouse(page, { x: blank.x + 4, y: blank.y + 4 }, { x: to.x + 4, y: to.y - 6 });
+    await dragMouse(page, { x: to.x + 4, y: to.y + 4 }, { x: blank.x + 4, y: blank.y + 10 });
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    assert.deepEqual(
+      (await dbPriorities(app, today)).map((r) => r.text),
+      ['Call bank', 'Write report', ''],
+    );
+    await dragMouse(page, { x: to.x + 4, y: to.y + 4 }, { x: from.x + 4, y: from.y + 20 });
+    await waitFor(async () => (await dbPriorities(app, today))[0]?.text === 'Write report', { what: 'the order back' });
+  });
+
   test('a sweep over rows 10 to 13 opens the editor on 09:00–11:00; the saved block is stored, drawn, resized and undone', async () => {
     await scrollToRow(page, 12);
     await dragMouse(page, await rowCentre(page, 10), await rowCentre(page, 13));

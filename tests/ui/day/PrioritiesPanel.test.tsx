@@ -66,10 +66,11 @@ describe('the priorities panel on today', () => {
 });
 
 describe('moving a dropped row', () => {
-  const rows = ['a', 'b', 'c', 'd'].map((t) => row(t, t));
+  const rows = [...['a', 'b', 'c', 'd'].map((t) => row(t, t)), row('e', '')];
   it.each([
-    ['a', 'c', 'bcad'],
-    ['d', 'b', 'adbc'],
+    ['a', 'c', 'bcade'],
+    ['d', 'b', 'adbce'],
+    ['a', 'e', null],
     ['b', 'b', null],
     ['b', null, null],
     ['b', 'gone', null],
