@@ -5,7 +5,8 @@ namespace quelmora {
 namespace {
 
 // Length of the well-formed sequence starting at text[i], or 0 when it is ill-formed;
-// `needed` receives how many bytes the lead byte announced.
+// `valid_prefix` receives how many bytes from i start a sequence that could still have
+// been well-formed (0 for a byte that can never lead one).
 std::size_t sequence_length(std::string_view text, std::size_t i, std::size_t& valid_prefix) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = b(i);
@@ -55,6 +56,25 @@ std::optional<Utf8Fault> find_utf8_fault(std::string_view text) {
     i += len;
   }
   return std::nullopt;
+}
+
+std::string lossy_utf8(std::string_view bytes) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string text;
+  text.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t prefix = 0;
+    const std::size_t len = sequence_length(bytes, i, prefix);
+    if (len > 0) {
+      text.append(bytes.substr(i, len));
+      i += len;
+    } else {
+      text += kReplacement;
+      i += prefix == 0 ? 1 : prefix;
+    }
+  }
+  return text;
 }
 
 }  // namespace quelmora

@@ -14,4 +14,8 @@ struct Utf8Fault {
 };
 std::optional<Utf8Fault> find_utf8_fault(std::string_view text);
 
+// The text with every ill-formed sequence replaced by U+FFFD: one replacement for each
+// longest start of a sequence that cannot be completed, as Unicode recommends.
+std::string lossy_utf8(std::string_view bytes);
+
 }  // namespace quelmora

@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "util/utf8.h"
+
 namespace quelmora {
 
 // The last name component of a path, as the path rules of this platform find it: empty
 // for a path that ends in "..", names only the root, or has no component at all.
 std::string source_file_name(std::string_view path);
-
-// The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
 
 // The milliseconds in decimal, "_", and the source's own name as text.
 std::string stored_attachment_name(std::int64_t millis, std::string_view source_path);
