@@ -7,15 +7,9 @@ namespace quelmora {
 namespace {
 
 DbResult<Priority> priority_from_row(const Statement& row) {
-  auto id = row.text(0);
-  if (!id) return Err{std::move(id).error()};
-  auto text = row.text(1);
-  if (!text) return Err{std::move(text).error()};
-  auto done = row.int32(2);
-  if (!done) return Err{std::move(done).error()};
-  auto sort_order = row.int32(3);
-  if (!sort_order) return Err{std::move(sort_order).error()};
-  return Priority{std::move(id).value(), std::move(text).value(), *done != 0, *sort_order};
+  RowReader r(row);
+  Priority p{r.text(0), r.text(1), r.int32(2) != 0, r.int32(3)};
+  return r.finish(std::move(p));
 }
 
 Result<std::vector<Priority>> read_priorities(AppState& state, const char* sql, const std::string& date) {

@@ -6,17 +6,9 @@ namespace quelmora {
 namespace {
 
 DbResult<TimeBlock> time_block_from_row(const Statement& row) {
-  auto id = row.text(0);
-  if (!id) return Err{std::move(id).error()};
-  auto start = row.int32(1);
-  if (!start) return Err{std::move(start).error()};
-  auto end = row.int32(2);
-  if (!end) return Err{std::move(end).error()};
-  auto title = row.text(3);
-  if (!title) return Err{std::move(title).error()};
-  auto category = row.text(4);
-  if (!category) return Err{std::move(category).error()};
-  return TimeBlock{std::move(id).value(), *start, *end, std::move(title).value(), std::move(category).value()};
+  RowReader r(row);
+  TimeBlock block{r.text(0), r.int32(1), r.int32(2), r.text(3), r.text(4)};
+  return r.finish(std::move(block));
 }
 
 }  // namespace

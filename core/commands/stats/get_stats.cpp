@@ -34,11 +34,9 @@ PriorityCounts read_priority_counts(Statement& stmt, const std::string& date) {
 }
 
 DbResult<CategoryMinutes> category_minutes_from_row(const Statement& row) {
-  auto category = row.text(0);
-  if (!category) return Err{std::move(category).error()};
-  auto minutes = row.int32(1);
-  if (!minutes) return Err{std::move(minutes).error()};
-  return CategoryMinutes{std::move(category).value(), *minutes};
+  RowReader r(row);
+  CategoryMinutes minutes{r.text(0), r.int32(1)};
+  return r.finish(std::move(minutes));
 }
 
 std::int32_t read_block_count(Connection& db, const std::string& date) {
