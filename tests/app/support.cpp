@@ -1,7 +1,6 @@
 #include "support.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "shell/plugins/dialog_plugin.h"
@@ -12,17 +11,6 @@
 namespace quelmora::shell::testing {
 
 namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-  std::random_device rd;
-  path_ = fs::temp_directory_path() / ("quelmora-shell-test-" + std::to_string(rd()) + std::to_string(rd()));
-  fs::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
 
 void write_file(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());

@@ -9,20 +9,11 @@
 #include <string>
 
 #include "shell/runtime/application.h"
+#include "support/temp_dir.h"
 
 namespace quelmora::shell::testing {
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using quelmora::testing::TempDir;
 
 void write_file(const std::filesystem::path& path, const std::string& text);
 std::string read_file(const std::filesystem::path& path);

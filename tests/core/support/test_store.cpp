@@ -1,25 +1,10 @@
 #include "support/test_store.h"
 
-#include <atomic>
-#include <random>
 #include <stdexcept>
 
 #include "store/database.h"
 
 namespace quelmora::testing {
-
-TempDir::TempDir() {
-  static std::atomic<int> counter{0};
-  std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("quelmora-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 StoreTest::StoreTest() : data_dir_(dir_.path() / "data") {
   std::filesystem::create_directories(data_dir_ / "attachments");
