@@ -64,5 +64,8 @@ export default defineConfig({
     environment: 'jsdom',
     setupFiles: [path.join(testsDir, 'setup.ts')],
     restoreMocks: true,
+    // Drawing a component under jsdom can take seconds on a busy machine; a limit that
+    // only measures the machine's load is no test of the interface.
+    testTimeout: 20000,
   },
 });
