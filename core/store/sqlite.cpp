@@ -46,7 +46,10 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 DbError Statement::last_error(int code) const { return error_from_handle(db_, code); }
 
 DbStatus Statement::bind(int index, std::string_view text) {
-  const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  // The library binds a null pointer as SQL NULL; an empty view may carry one, and an
+  // empty text must stay an empty text.
+  const char* bytes = text.data() != nullptr ? text.data() : "";
+  const int rc = sqlite3_bind_text64(stmt_, index, bytes, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   if (rc != SQLITE_OK) return Err{last_error(rc)};
   return success();
 }

@@ -97,6 +97,20 @@ TEST_F(Priorities, FailingCommitKeepsEarlierRowsAndLeavesNoOpenTransaction) {
   EXPECT_EQ(get(), R"([{"id":"new","text":"later","done":false,"sort_order":0}])");
 }
 
+TEST_F(Priorities, FailedBlockCheckCountsAsNoBlocksAndFailedIndexingIsAnsweredAfterTheCommit) {
+  // Without the blocks table the check fails silently: blank rows are saved, the date is not indexed.
+  sql("ALTER TABLE time_blocks RENAME TO blocks_aside");
+  EXPECT_EQ(save(R"([["a","",false]])"), "null");
+  EXPECT_EQ(indexed(), "0");
+  sql("ALTER TABLE blocks_aside RENAME TO time_blocks");
+
+  // The rows are already committed when recording the date fails.
+  sql("DROP TABLE day_index");
+  EXPECT_EQ(err("save_priorities", R"({"date":"2026-03-07","priorities":[["b","text",false]]})"),
+            "no such table: day_index");
+  EXPECT_EQ(get(), R"([{"id":"b","text":"text","done":false,"sort_order":0}])");
+}
+
 TEST_F(Priorities, StoredValuesAreMappedStrictly) {
   sql("INSERT INTO priorities (id, date, sort_order, text, done) VALUES ('two', '2026-03-07', 0, 'x', 2)");
   EXPECT_EQ(get(), R"([{"id":"two","text":"x","done":true,"sort_order":0}])");
