@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -35,6 +36,16 @@ class ExternalLinkCatcher : public QWebEnginePage {
 };
 
 }  // namespace
+
+QInputDialog* make_prompt_dialog(QWidget* parent, const QString& text, const QString& default_value) {
+  auto* dialog = new QInputDialog(parent);
+  dialog->setWindowTitle(QStringLiteral("Quelmora"));
+  dialog->setLabelText(text);
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setTextEchoMode(QLineEdit::Password);
+  dialog->setTextValue(default_value);
+  return dialog;
+}
 
 bool is_external_link(const QUrl& url) {
   static const QStringList schemes = {"http", "https", "mailto", "irc", "ircs", "xmpp"};
@@ -74,10 +85,10 @@ bool ShellPage::javaScriptConfirm(const QUrl& origin, const QString& text) {
 bool ShellPage::javaScriptPrompt(const QUrl& origin, const QString& text, const QString& default_value,
                                  QString* result) {
   if (!is_app_url(origin)) return false;
-  bool ok = false;
-  const QString answer = QInputDialog::getText(dialog_parent(this), QStringLiteral("Quelmora"), text,
-                                               QLineEdit::Normal, default_value, &ok);
-  if (ok && result) *result = answer;
+  QPointer<QInputDialog> dialog = make_prompt_dialog(dialog_parent(this), text, default_value);
+  const bool ok = dialog->exec() == QDialog::Accepted && dialog;
+  if (ok && result) *result = dialog->textValue();
+  delete dialog;
   return ok;
 }
 

@@ -5,6 +5,9 @@
 #include <QWebEnginePage>
 #include <functional>
 
+class QInputDialog;
+class QWidget;
+
 namespace quelmora::shell {
 
 // Opens an outside address with the system's default program; false when refused.
@@ -12,6 +15,10 @@ using ExternalOpener = std::function<bool(const QUrl&)>;
 
 // The schemes a link may hand to the system's default program.
 bool is_external_link(const QUrl& url);
+
+// The dialog behind the page's prompt. The page asks only for its access word this way,
+// so what is typed is masked.
+QInputDialog* make_prompt_dialog(QWidget* parent, const QString& text, const QString& default_value);
 
 class ShellPage : public QWebEnginePage {
   Q_OBJECT
