@@ -66,6 +66,9 @@ export function TimeBox() {
   const [moved, setMoved] = useState(false);
   const [resize, setResize] = useState<Resize | null>(null);
   const stopListening = useRef<(() => void) | null>(null);
+  // A release over the block makes the browser send a click to it right after the
+  // mouse-up; that click ends the resize and must not open the editor.
+  const resizeJustEnded = useRef(false);
 
   // The layer moves with the card's scrolling, so the slot is measured against its
   // current top edge.
@@ -132,6 +135,10 @@ export function TimeBox() {
       },
       () => {
         setResize(null);
+        resizeJustEnded.current = true;
+        setTimeout(() => {
+          resizeJustEnded.current = false;
+        }, 0);
         const original = listAtStart.find((b) => b.id === block.id);
         if (original && currentEnd !== original.endSlot) {
           void useDayStore.getState().saveTimeBlock({ ...original, endSlot: currentEnd });
@@ -266,6 +273,7 @@ export function TimeBox() {
                   cursor: editable ? 'pointer' : 'default',
                 }}
                 onClick={() => {
+                  if (resizeJustEnded.current) return;
                   if (editable && resize === null) useDayStore.getState().setEditBlock({ ...block });
                 }}
                 onContextMenu={(event) => showBlockMenu(event, block)}

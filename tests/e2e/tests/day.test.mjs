@@ -145,9 +145,17 @@ describe('day planning in the real window', () => {
     assert.match(await text(page, drawn), /Deep work\s+09:00 – 11:00/);
 
     await scrollToRow(page, 13);
+    // The release lands over the grown block, which then gets the browser's click.
+    await page.evaluate(() => {
+      window.editorShown = false;
+      new MutationObserver(() => {
+        if (document.querySelector('.block-modal')) window.editorShown = true;
+      }).observe(document.body, { childList: true, subtree: true });
+    });
     await dragMouse(page, await centreOf(page, `${drawn} [data-resize-handle]`), await rowCentre(page, 15));
     await waitFor(async () => (await dbBlocks(app, today))[0]?.endSlot === 16, { what: 'the resized end' });
     assert.match(await text(page, drawn), /09:00 – 12:00/);
+    assert.equal(await page.evaluate(() => window.editorShown), false, 'the resize opened the editor');
 
     await page.keyboard.down('Control');
     await page.keyboard.press('z');

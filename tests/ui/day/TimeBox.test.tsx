@@ -182,6 +182,19 @@ describe('resizing the lower edge', () => {
     expect((core.callsOf('save_time_block')[0].block as TimeBlock).endSlot).toBe(11);
   });
 
+  it('the click that follows a release over the block does not open the editor; a later click does', async () => {
+    const { container } = showDay([block()]);
+    const release = drag(container, 12);
+    act(() => release());
+    fireEvent.click(blockEl(container, 'b1'));
+    expect(useDayStore.getState().editBlock).toBeNull();
+    await act(async () => {});
+    expect(core.callsOf('save_time_block')).toHaveLength(1);
+    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    fireEvent.click(blockEl(container, 'b1'));
+    expect(useDayStore.getState().editBlock).toMatchObject({ id: 'b1', endSlot: 13 });
+  });
+
   it('saves nothing when released at the end it had', async () => {
     const { container } = showDay([block()]);
     const release = drag(container, 11);
