@@ -87,7 +87,9 @@ TEST_F(DialogTest, FileDialogsAnswerThePathTheListOrNull) {
     EXPECT_EQ(call.answers, 0) << "the answer waits for the dialog";
     QFileDialog* dialog = open_dialog<QFileDialog>();
     ASSERT_NE(dialog, nullptr);
-    if (!c.filters.isEmpty()) EXPECT_EQ(dialog->nameFilters(), c.filters);
+    if (!c.filters.isEmpty()) {
+      EXPECT_EQ(dialog->nameFilters(), c.filters);
+    }
     if (c.pick) {
       dialog->selectFile(QString::fromStdString(*c.pick));
       static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the choice
