@@ -37,6 +37,15 @@ if ((${#missing[@]})); then
   apt-get install -y -qq "${missing[@]}"
 fi
 
+# The interface's build tools (Vite 8, Vitest 4) need Node.js 20.19 or later; Debian 12's
+# own nodejs package is 18, so a machine without a newer node cannot build the page.
+node_version=$(node -p 'process.versions.node' 2>/dev/null || echo 0)
+IFS=. read -r node_major node_minor _ <<<"$node_version"
+if (( node_major < 20 || (node_major == 20 && node_minor < 19) )); then
+  echo "setup: Node.js $node_version is too old for the interface's build; 20.19 or later is needed" >&2
+  exit 1
+fi
+
 install_node_modules() {
   local dir=$1
   [[ -f $dir/package-lock.json ]] || return 0
