@@ -4,6 +4,8 @@ import { CarryOverDialog } from '../day/CarryOverDialog';
 import { confirmCarryOver } from '../day/carryOver';
 import { useDayStore } from '../day/useDayStore';
 import { useNextBlockNotifications } from '../day/useNextBlockNotifications';
+import { SettingsView } from '../settings/SettingsView';
+import { StatsView } from '../stats/StatsView';
 import { CommandPalette } from './CommandPalette';
 import { ContextMenu } from './ContextMenu';
 import { todayKey } from './dates';
@@ -21,6 +23,8 @@ import { useViewStore, type Tab } from './useViewStore';
 // stays empty.
 function TabView({ tab }: { tab: Tab }) {
   if (tab === 'planner') return <Planner />;
+  if (tab === 'stats') return <StatsView />;
+  if (tab === 'settings') return <SettingsView />;
   return null;
 }
 

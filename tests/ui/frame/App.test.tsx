@@ -67,16 +67,20 @@ describe('App', () => {
     expect(error).toHaveBeenCalledWith('Failed to load persistent data:', 'disk I/O error');
   });
 
-  it('draws the planner grid with its column template and an empty area for tabs without a view', async () => {
-    startup();
+  it('draws the planner grid with its column template, and the statistics or settings view in its place', async () => {
+    startup({ get_stats: () => [] });
     render(<App />);
     await act(async () => {});
     const grid = document.querySelector('.planner-grid') as HTMLElement;
     expect(grid.style.gridTemplateColumns).toBe('260px auto minmax(200px, 1fr) minmax(300px, 1.2fr)');
     expect(Array.from(grid.children).map((c) => c.className)).toEqual(['planner-col', 'resize-handle', 'planner-col', 'planner-col']);
-    act(() => useViewStore.getState().setTab('stats'));
+    await act(async () => useViewStore.getState().setTab('stats'));
     expect(document.querySelector('.planner-grid')).toBeNull();
-    expect(document.querySelector('.app-main')!.children).toHaveLength(1);
+    expect(document.querySelector('.app-main')!.children).toHaveLength(2);
+    expect(document.querySelector('.stats-view')).not.toBeNull();
+    act(() => useViewStore.getState().setTab('settings'));
+    expect(document.querySelector('.stats-view')).toBeNull();
+    expect(document.querySelector('.settings-view')).not.toBeNull();
   });
 
   it('drags the divider within the limits and stores the width', async () => {
