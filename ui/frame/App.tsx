@@ -1,4 +1,6 @@
 import { useEffect, useRef } from 'react';
+import { ArchiveView } from '../boards/ArchiveView';
+import { TrashView } from '../boards/TrashView';
 import { useItemsStore } from '../boards/useItemsStore';
 import { CarryOverDialog } from '../day/CarryOverDialog';
 import { confirmCarryOver } from '../day/carryOver';
@@ -19,10 +21,12 @@ import { useCarryOver } from './useCarryOver';
 import { useGlobalShortcuts } from './useGlobalShortcuts';
 import { useViewStore, type Tab } from './useViewStore';
 
-// Views of the other tabs arrive with their own subsystems; until then their area
-// stays empty.
+// Each tab's view is made anew whenever its tab is chosen; the archive and the trash rely
+// on this to list their rows afresh.
 function TabView({ tab }: { tab: Tab }) {
   if (tab === 'planner') return <Planner />;
+  if (tab === 'archive') return <ArchiveView />;
+  if (tab === 'trash') return <TrashView />;
   if (tab === 'stats') return <StatsView />;
   if (tab === 'settings') return <SettingsView />;
   return null;

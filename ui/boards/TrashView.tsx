@@ -1,0 +1,71 @@
+import { Trash2 } from 'lucide-react';
+import { commandClient } from '../client/commandClient';
+import type { ArchivedItem } from '../client/types';
+import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './leftBoardRows';
+import { trashDaysLeft } from './trashDaysLeft';
+import { useItemsStore } from './useItemsStore';
+
+export function TrashView() {
+  const { rows, loading, dropRow, dropAll } = useLeftBoardRows(commandClient.getTrashedItems);
+
+  // Failures of these clicks are left to surface as rejections: the list and the boards
+  // stay as they were.
+  const restore = async (row: ArchivedItem) => {
+    await commandClient.restoreItem(row.id, row.source);
+    dropRow(row.id);
+    await useItemsStore.getState().loadPersistentData();
+  };
+
+  const remove = async (row: ArchivedItem) => {
+    await commandClient.permanentDeleteItem(row.id, row.source);
+    dropRow(row.id);
+  };
+
+  const empty = async () => {
+    await commandClient.emptyTrash();
+    dropAll();
+  };
+
+  return (
+    <div>
+      <div
+        style={{
+          display: 'flex',
+          justifyContent: 'space-between',
+          alignItems: 'center',
+          marginBottom: 'var(--space-4)',
+        }}
+      >
+        <div style={titleStyle}>
+          <Trash2 size={20} />
+          휴지통
+        </div>
+        {!loading && rows.length > 0 && (
+          <button
+            type="button"
+            className="planner-btn"
+            style={{ color: 'var(--text-danger)' }}
+            onClick={() => void empty()}
+          >
+            휴지통 비우기
+          </button>
+        )}
+      </div>
+      <div style={{ fontSize: 'var(--text-xs)', color: 'var(--text-tertiary)', marginBottom: 'var(--space-4)' }}>
+        삭제된 항목은 30일 후 자동으로 영구 삭제됩니다
+      </div>
+      {loading ? (
+        <LoadingRows />
+      ) : rows.length === 0 ? (
+        <NoRows text="휴지통이 비어 있습니다" />
+      ) : (
+        <RowList
+          rows={rows}
+          detail={(row) => `${trashDaysLeft(row.deletedAt)}일 남음`}
+          onRestore={(row) => void restore(row)}
+          onDelete={(row) => void remove(row)}
+        />
+      )}
+    </div>
+  );
+}
