@@ -1,4 +1,9 @@
 import { closestCorners, DndContext, PointerSensor, useSensor, useSensors } from '@dnd-kit/core';
+import { BacklogPanel } from '../boards/BacklogPanel';
+import { BoardDragOverlay } from '../boards/BoardDragOverlay';
+import { BrainDumpPanel } from '../boards/BrainDumpPanel';
+import { KanbanPanel } from '../boards/KanbanPanel';
+import { useBoardDrag } from '../boards/useBoardDrag';
 import { MiniCalendar } from '../day/MiniCalendar';
 import { PrioritiesPanel } from '../day/PrioritiesPanel';
 import { TimeBox } from '../day/TimeBox';
@@ -14,20 +19,31 @@ export function Planner() {
   const leftWidth = useSettingsStore((s) => s.leftWidth);
   const startResize = useLeftColumnResize();
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
+  const { dragState, handleDragStart, handleDragEnd } = useBoardDrag();
 
   return (
-    <DndContext sensors={sensors} collisionDetection={closestCorners}>
+    <DndContext
+      sensors={sensors}
+      collisionDetection={closestCorners}
+      onDragStart={handleDragStart}
+      onDragEnd={handleDragEnd}
+    >
       <div className="planner-grid" style={{ gridTemplateColumns: plannerColumns(leftWidth) }}>
         <div className="planner-col">
           <MiniCalendar />
           <PrioritiesPanel />
+          <BrainDumpPanel />
         </div>
         <div className="resize-handle" onMouseDown={startResize} />
         <div className="planner-col" style={{ display: 'flex', flexDirection: 'column' }}>
           <TimeBox />
         </div>
-        <div className="planner-col" />
+        <div className="planner-col" style={{ display: 'flex', flexDirection: 'column' }}>
+          <KanbanPanel mode="workflow" />
+        </div>
       </div>
+      <BacklogPanel />
+      <BoardDragOverlay dragState={dragState} />
     </DndContext>
   );
 }

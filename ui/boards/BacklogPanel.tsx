@@ -1,0 +1,129 @@
+import { useDroppable } from '@dnd-kit/core';
+import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { ChevronLeft, ChevronRight, Inbox } from 'lucide-react';
+import { useState } from 'react';
+import type { KanbanItem } from '../client/types';
+import { useSettingsStore } from '../frame/useSettingsStore';
+import { columnItems } from './boardColumns';
+import { COLUMN_DROP_PREFIX } from './dragRouting';
+import { KanbanCard } from './KanbanCard';
+import { KanbanCardModal } from './KanbanCardModal';
+import { columnCountStyle, columnHeaderStyle, columnLabelStyle, DROP_OUTLINE } from './KanbanColumn';
+import { useItemsStore } from './useItemsStore';
+
+const BACKLOG = 'backlog';
+
+const doNothing = () => {};
+
+// Always mounted, open or not: its list stays a drop target even while it sits just
+// beyond the window's edge.
+export function BacklogPanel() {
+  const backlogOpen = useSettingsStore((s) => s.backlogOpen);
+  const setBacklogOpen = useSettingsStore((s) => s.setBacklogOpen);
+  const kanban = useItemsStore((s) => s.kanban);
+  const backlog = columnItems(kanban, BACKLOG);
+  const removeKanban = useItemsStore((s) => s.removeKanban);
+  const addKanban = useItemsStore((s) => s.addKanban);
+  const updateKanban = useItemsStore((s) => s.updateKanban);
+  const archiveKanban = useItemsStore((s) => s.archiveKanban);
+  const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
+  const [creating, setCreating] = useState(false);
+  const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${BACKLOG}`, data: { column: BACKLOG } });
+
+  return (
+    <>
+      <button
+        type="button"
+        className={backlogOpen ? 'backlog-toggle shifted' : 'backlog-toggle'}
+        title={backlogOpen ? 'Backlog 닫기' : 'Backlog 열기'}
+        onClick={() => setBacklogOpen(!backlogOpen)}
+      >
+        {backlogOpen ? <ChevronRight size={14} /> : <ChevronLeft size={14} />}
+        <span className="backlog-toggle-label">Backlog</span>
+        {!backlogOpen && backlog.length > 0 && <span className="backlog-badge">{backlog.length}</span>}
+      </button>
+      <aside
+        className={backlogOpen ? 'backlog-sidebar open' : 'backlog-sidebar'}
+        style={{ display: 'flex', flexDirection: 'column', padding: 'var(--space-4) var(--space-3)' }}
+      >
+        <div style={columnHeaderStyle}>
+          <span style={columnLabelStyle}>Backlog</span>
+          <span style={columnCountStyle}>{backlog.length}</span>
+        </div>
+        <div
+          ref={setNodeRef}
+          data-column={BACKLOG}
+          style={{
+            flex: 1,
+            minHeight: 40,
+            overflowY: 'auto',
+            borderRadius: 'var(--radius-xl)',
+            padding: 'var(--space-1)',
+            ...(isOver ? DROP_OUTLINE : {}),
+          }}
+        >
+          <SortableContext items={backlog.map((card) => card.id)} strategy={verticalListSortingStrategy}>
+            {backlog.length === 0 ? (
+              <div style={{ textAlign: 'center', color: 'var(--text-placeholder)', padding: 'var(--space-4) 0' }}>
+                <Inbox size={24} style={{ opacity: 0.4 }} />
+                <div style={{ fontSize: 'var(--text-xs)' }}>드래그하여 추가</div>
+              </div>
+            ) : (
+              backlog.map((card) => (
+                <KanbanCard
+                  key={card.id}
+                  item={card}
+                  columnKey={BACKLOG}
+                  onRemove={(id, column) => void removeKanban(id, column)}
+                  onOpen={setOpenCard}
+                />
+              ))
+            )}
+          </SortableContext>
+        </div>
+        <button
+          type="button"
+          className="planner-btn"
+          onClick={() => setCreating(true)}
+          style={{ width: '100%', fontSize: 'var(--text-sm)', marginTop: 'var(--space-2)' }}
+        >
+          + 추가
+        </button>
+      </aside>
+      {openCard && (
+        <KanbanCardModal
+          key={openCard.id}
+          item={openCard}
+          currentColumn={BACKLOG}
+          onClose={() => setOpenCard(null)}
+          onSave={(id, text, description) => {
+            void updateKanban(id, text, description);
+            setOpenCard(null);
+          }}
+          onDelete={(id, column) => {
+            void removeKanban(id, column);
+            setOpenCard(null);
+          }}
+          onArchive={(id, column) => {
+            void archiveKanban(id, column);
+            setOpenCard(null);
+          }}
+        />
+      )}
+      {creating && (
+        <KanbanCardModal
+          item={null}
+          currentColumn={BACKLOG}
+          onClose={() => setCreating(false)}
+          onSave={doNothing}
+          onDelete={doNothing}
+          onArchive={doNothing}
+          onCreate={(text, description, column, attachments) => {
+            void addKanban(text, column, description, attachments);
+            setCreating(false);
+          }}
+        />
+      )}
+    </>
+  );
+}

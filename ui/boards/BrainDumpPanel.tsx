@@ -1,0 +1,117 @@
+import { useDroppable } from '@dnd-kit/core';
+import { Inbox, Lightbulb, Plus } from 'lucide-react';
+import { useState } from 'react';
+import type { BrainDumpItem } from '../client/types';
+import { useIsEditable } from '../frame/useIsEditable';
+import { BrainDumpModal } from './BrainDumpModal';
+import { BrainDumpRow } from './BrainDumpRow';
+import { DROP_OUTLINE } from './KanbanColumn';
+import { BRAIN_DUMP_DROP_ID } from './dragRouting';
+import { useItemsStore } from './useItemsStore';
+
+const doNothing = () => {};
+
+// The notes belong to no day: only the add button follows the viewed day's editability.
+export function BrainDumpPanel() {
+  const brainDump = useItemsStore((s) => s.brainDump);
+  const addBrainDump = useItemsStore((s) => s.addBrainDump);
+  const updateBrainDump = useItemsStore((s) => s.updateBrainDump);
+  const toggleBrainDump = useItemsStore((s) => s.toggleBrainDump);
+  const removeBrainDump = useItemsStore((s) => s.removeBrainDump);
+  const archiveBrainDump = useItemsStore((s) => s.archiveBrainDump);
+  const brainDumpToKanban = useItemsStore((s) => s.brainDumpToKanban);
+  const editable = useIsEditable();
+  const [openNote, setOpenNote] = useState<BrainDumpItem | null>(null);
+  const [creating, setCreating] = useState(false);
+  const { setNodeRef, isOver } = useDroppable({ id: BRAIN_DUMP_DROP_ID, data: { type: 'brain-dump-zone' } });
+
+  const closeNote = () => setOpenNote(null);
+
+  return (
+    <div>
+      <div className="section-title">
+        <Lightbulb size={12} style={{ marginRight: 4, position: 'relative', top: 1 }} />
+        Brain dump
+      </div>
+      <div
+        ref={setNodeRef}
+        className="section-card"
+        data-brain-dump-drop=""
+        style={{ maxHeight: 380, overflowY: 'auto', ...(isOver ? DROP_OUTLINE : {}) }}
+      >
+        {brainDump.length === 0 && !editable && (
+          <div style={{ textAlign: 'center', padding: 'var(--space-4) 0', color: 'var(--text-tertiary)' }}>
+            <Inbox size={28} style={{ opacity: 0.3, marginBottom: 'var(--space-1)' }} />
+            <div style={{ fontSize: 'var(--text-sm)' }}>아이디어가 없습니다</div>
+          </div>
+        )}
+        {brainDump.map((note) => (
+          <BrainDumpRow
+            key={note.id}
+            item={note}
+            onToggle={(id) => void toggleBrainDump(id)}
+            onRemove={(id) => void removeBrainDump(id)}
+            onToKanban={(id) => void brainDumpToKanban(id)}
+            onOpen={setOpenNote}
+          />
+        ))}
+        {editable && (
+          <button
+            type="button"
+            className="planner-btn"
+            onClick={() => setCreating(true)}
+            style={{
+              width: '100%',
+              marginTop: 'var(--space-2)',
+              display: 'flex',
+              alignItems: 'center',
+              justifyContent: 'center',
+              gap: 'var(--space-1)',
+            }}
+          >
+            <Plus size={14} />
+            추가
+          </button>
+        )}
+      </div>
+      {openNote && (
+        <BrainDumpModal
+          key={openNote.id}
+          item={openNote}
+          onClose={closeNote}
+          onSave={(text, description) => {
+            void updateBrainDump(openNote.id, text, description);
+            closeNote();
+          }}
+          onToggle={() => {
+            void toggleBrainDump(openNote.id);
+            closeNote();
+          }}
+          onToKanban={() => {
+            void brainDumpToKanban(openNote.id);
+            closeNote();
+          }}
+          onRemove={() => {
+            void removeBrainDump(openNote.id);
+            closeNote();
+          }}
+          onArchive={() => {
+            void archiveBrainDump(openNote.id);
+            closeNote();
+          }}
+        />
+      )}
+      {creating && (
+        <BrainDumpModal
+          item={null}
+          onClose={() => setCreating(false)}
+          onSave={doNothing}
+          onCreate={(text, description, attachments) => {
+            void addBrainDump(text, description, attachments);
+            setCreating(false);
+          }}
+        />
+      )}
+    </div>
+  );
+}

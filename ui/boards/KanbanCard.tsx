@@ -1,0 +1,78 @@
+import { useSortable } from '@dnd-kit/sortable';
+import { CSS } from '@dnd-kit/utilities';
+import { GripVertical, Paperclip } from 'lucide-react';
+import { useRef, type MouseEvent } from 'react';
+import type { KanbanItem } from '../client/types';
+import { useContextMenuStore } from '../frame/useContextMenuStore';
+import { hasAttachments } from './attachmentNames';
+
+export interface KanbanCardProps {
+  item: KanbanItem;
+  columnKey: string;
+  onRemove: (id: string, column: string) => void;
+  onOpen: (item: KanbanItem) => void;
+}
+
+const DRAGGED_OPACITY = 0.4;
+
+const oneLine = { whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' } as const;
+
+export function KanbanCard({ item, columnKey, onRemove, onOpen }: KanbanCardProps) {
+  const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({
+    id: item.id,
+    data: { type: 'kanban', column: columnKey, item },
+  });
+  // A card that was dragged and stayed in its column swallows the next click, so the
+  // end of a drag never opens the dialog.
+  const dragMark = useRef(false);
+  if (isDragging) dragMark.current = true;
+
+  const onClick = () => {
+    if (dragMark.current) {
+      dragMark.current = false;
+      return;
+    }
+    onOpen(item);
+  };
+
+  const openMenu = (event: MouseEvent) => {
+    event.preventDefault();
+    useContextMenuStore.getState().show(event.clientX, event.clientY, [
+      { label: '상세 보기', onClick: () => onOpen(item) },
+      { label: '삭제', onClick: () => onRemove(item.id, columnKey), danger: true },
+    ]);
+  };
+
+  const firstLine = item.description.split('\n')[0];
+
+  return (
+    <div
+      ref={setNodeRef}
+      className="kanban-item"
+      data-kanban-id={item.id}
+      {...attributes}
+      {...listeners}
+      onClick={onClick}
+      onContextMenu={openMenu}
+      style={{
+        transform: CSS.Transform.toString(transform),
+        transition,
+        opacity: isDragging ? DRAGGED_OPACITY : 1,
+        touchAction: 'none',
+      }}
+    >
+      <GripVertical size={14} className="drag-handle" style={{ marginTop: 2 }} />
+      <div style={{ flex: 1, minWidth: 0 }}>
+        <div style={{ display: 'flex', alignItems: 'center', gap: 'var(--space-1)' }}>
+          <span style={{ ...oneLine, flex: 1, minWidth: 0 }}>{item.text}</span>
+          {hasAttachments(item.attachments) && (
+            <Paperclip size={11} data-paperclip="" style={{ flexShrink: 0, color: 'var(--text-tertiary)' }} />
+          )}
+        </div>
+        {item.description !== '' && (
+          <div style={{ ...oneLine, fontSize: 'var(--text-xs)', color: 'var(--text-tertiary)' }}>{firstLine}</div>
+        )}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,81 @@
+import { Kanban } from 'lucide-react';
+import { useState } from 'react';
+import type { KanbanItem } from '../client/types';
+import { KANBAN_COLUMNS, WORKFLOW_COLUMNS, columnItems, columnOfCard } from './boardColumns';
+import { KanbanCardModal } from './KanbanCardModal';
+import { KanbanColumn } from './KanbanColumn';
+import { useItemsStore } from './useItemsStore';
+
+export interface KanbanPanelProps {
+  mode?: string;
+}
+
+const doNothing = () => {};
+
+export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
+  const kanban = useItemsStore((s) => s.kanban);
+  const removeKanban = useItemsStore((s) => s.removeKanban);
+  const addKanban = useItemsStore((s) => s.addKanban);
+  const updateKanban = useItemsStore((s) => s.updateKanban);
+  const archiveKanban = useItemsStore((s) => s.archiveKanban);
+  const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
+  const [newColumn, setNewColumn] = useState<string | null>(null);
+
+  const columns = mode === 'workflow' ? WORKFLOW_COLUMNS : KANBAN_COLUMNS;
+
+  return (
+    <div style={{ display: 'flex', flexDirection: 'column', height: '100%' }}>
+      <div className="section-title">
+        <Kanban size={12} style={{ marginRight: 4, position: 'relative', top: 1 }} />
+        Kanban
+      </div>
+      <div className="kanban-board">
+        {columns.map((column) => (
+          <KanbanColumn
+            key={column.key}
+            columnKey={column.key}
+            label={column.label}
+            items={columnItems(kanban, column.key)}
+            onRemove={(id, key) => void removeKanban(id, key)}
+            onAddNew={setNewColumn}
+            onOpen={setOpenCard}
+          />
+        ))}
+      </div>
+      {openCard && (
+        <KanbanCardModal
+          key={openCard.id}
+          item={openCard}
+          currentColumn={columnOfCard(kanban, openCard)}
+          onClose={() => setOpenCard(null)}
+          onSave={(id, text, description) => {
+            void updateKanban(id, text, description);
+            setOpenCard(null);
+          }}
+          onDelete={(id, column) => {
+            void removeKanban(id, column);
+            setOpenCard(null);
+          }}
+          onArchive={(id, column) => {
+            void archiveKanban(id, column);
+            setOpenCard(null);
+          }}
+        />
+      )}
+      {newColumn !== null && (
+        <KanbanCardModal
+          item={null}
+          currentColumn={newColumn}
+          onClose={() => setNewColumn(null)}
+          onSave={doNothing}
+          onDelete={doNothing}
+          onArchive={doNothing}
+          onCreate={(text, description, column, attachments) => {
+            void addKanban(text, column, description, attachments);
+            setNewColumn(null);
+          }}
+        />
+      )}
+    </div>
+  );
+}
