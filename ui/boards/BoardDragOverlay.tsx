@@ -9,6 +9,7 @@ export function BoardDragOverlay({ dragState }: { dragState: DragState }) {
     <DragOverlay>
       {dragState?.type === 'brain-dump' && (
         <div
+          data-floating-copy=""
           style={{
             ...oneLine,
             background: 'var(--bg-surface)',
@@ -26,6 +27,7 @@ export function BoardDragOverlay({ dragState }: { dragState: DragState }) {
       )}
       {dragState?.type === 'kanban' && (
         <div
+          data-floating-copy=""
           className="kanban-item"
           style={{ boxShadow: 'var(--shadow-md)', cursor: 'grabbing', opacity: 0.9, maxWidth: 220 }}
         >

@@ -1,0 +1,126 @@
+// The boards in the real window: a note and a card added through their dialogs, the note
+// dragged onto a kanban column, a card dragged back to the brain dump, and the Markdown
+// preview drawing typed HTML as text; each checked against the database.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launchApp, waitFor } from '../harness.mjs';
+
+async function centreOf(page, selector) {
+  const handle = await page.$(selector);
+  assert.ok(handle, `no element for ${selector}`);
+  const box = await handle.boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+// Moves in small steps so the drag starts (more than 5 px) and every target is passed.
+async function dragMouse(page, from, to) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(from.x + 10, from.y + 10, { steps: 3 });
+  await page.mouse.move(to.x, to.y, { steps: 15 });
+  await page.mouse.up();
+}
+
+async function db(app, command) {
+  const reply = await app.readDatabase(command);
+  assert.equal(reply.ok, true, reply.error);
+  return reply.value;
+}
+
+async function fillDialog(page, title, description) {
+  await page.waitForSelector('.block-modal #item-dialog-title');
+  await page.type('.block-modal #item-dialog-title', title);
+  if (description !== undefined) await page.type('.block-modal textarea', description);
+  const buttons = await page.$$('.block-modal button');
+  for (const button of buttons) {
+    if ((await button.evaluate((b) => b.textContent)) === '추가') {
+      await button.click();
+      break;
+    }
+  }
+  await page.waitForFunction(() => !document.querySelector('.block-modal'));
+}
+
+async function clickButtonIn(page, containerSelector, label) {
+  const clicked = await page.$eval(
+    containerSelector,
+    (container, wanted) => {
+      const button = [...container.querySelectorAll('button')].find((b) => b.textContent === wanted);
+      button?.click();
+      return Boolean(button);
+    },
+    label,
+  );
+  assert.ok(clicked, `button "${label}" in ${containerSelector}`);
+}
+
+describe('boards in the real window', () => {
+  let app;
+  let page;
+
+  before(async () => {
+    app = await launchApp();
+    page = app.page;
+    await app.waitForInterface();
+  });
+
+  after(async () => {
+    await app?.dispose();
+  });
+
+  test('a note and a card added through their dialogs are stored', async () => {
+    await clickButtonIn(page, '[data-brain-dump-drop]', '추가');
+    await fillDialog(page, 'e2e note', 'line <b>one</b>');
+    await clickButtonIn(page, '.kanban-col[data-column="ready"]', '추가');
+    await fillDialog(page, 'e2e card');
+
+    await waitFor(async () => (await db(app, 'get_brain_dump_items')).some((n) => n.text === 'e2e note'), {
+      what: 'the note in the database',
+    });
+    const notes = await db(app, 'get_brain_dump_items');
+    assert.equal(notes.find((n) => n.text === 'e2e note').description, 'line <b>one</b>');
+    const board = await db(app, 'get_kanban_items');
+    assert.deepEqual(board.ready.map((c) => c.text), ['e2e card']);
+    await page.waitForSelector('.kanban-col[data-column="ready"] .kanban-item');
+  });
+
+  test("the note's preview shows typed HTML as text; Escape closes only from inside the dialog", async () => {
+    await page.click('[data-brain-dump-id] div[style*="cursor: pointer"]');
+    await page.waitForSelector('.block-modal .markdown-body');
+    const preview = await page.$eval('.block-modal .markdown-body', (el) => ({
+      text: el.innerText,
+      bold: el.querySelector('b') !== null,
+    }));
+    assert.equal(preview.bold, false);
+    assert.match(preview.text, /line <b>one<\/b>/);
+    // The click left the focus on the row that opened the dialog.
+    await page.keyboard.press('Escape');
+    assert.ok(await page.$('.block-modal'), 'the dialog stays open');
+    await page.focus('.block-modal #item-dialog-title');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('.block-modal'));
+  });
+
+  test('dragging the note onto the ready column makes it the last card there', async () => {
+    const from = await centreOf(page, '[data-brain-dump-id]');
+    const to = await centreOf(page, '.kanban-col[data-column="ready"] .kanban-item');
+    await dragMouse(page, from, to);
+    await waitFor(async () => (await db(app, 'get_kanban_items')).ready.length === 2, { what: 'the note in ready' });
+    const board = await db(app, 'get_kanban_items');
+    assert.deepEqual(board.ready.map((c) => c.text), ['e2e card', 'e2e note']);
+    assert.deepEqual(await db(app, 'get_brain_dump_items'), []);
+    await page.waitForFunction(() => document.querySelectorAll('.kanban-col[data-column="ready"] .kanban-item').length === 2);
+    await page.waitForFunction(() => !document.querySelector('[data-floating-copy]'));
+    await app.screenshot('boards-after-drag');
+  });
+
+  test('dragging a card onto the brain dump makes it a note again', async () => {
+    const from = await centreOf(page, '.kanban-col[data-column="ready"] .kanban-item');
+    const to = await centreOf(page, '[data-brain-dump-drop]');
+    await dragMouse(page, from, to);
+    await waitFor(async () => (await db(app, 'get_brain_dump_items')).length === 1, { what: 'the card in the brain dump' });
+    assert.deepEqual((await db(app, 'get_brain_dump_items')).map((n) => n.text), ['e2e card']);
+    assert.deepEqual((await db(app, 'get_kanban_items')).ready.map((c) => c.text), ['e2e note']);
+    await page.waitForFunction(() => !document.querySelector('[data-floating-copy]'));
+  });
+});
