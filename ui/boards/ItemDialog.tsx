@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { AttachmentList } from './AttachmentList';
 import { MarkdownView } from './MarkdownView';
@@ -49,6 +49,7 @@ export function ItemDialog(props: ItemDialogProps) {
   const [preview, setPreview] = useState(!isNew);
   const titleField = useRef<HTMLInputElement>(null);
   const box = useRef<HTMLDivElement>(null);
+  const titleId = useId();
 
   useEffect(() => {
     if (isNew) titleField.current?.focus();
@@ -113,14 +114,15 @@ export function ItemDialog(props: ItemDialogProps) {
         )}
         {isBrainDump && (
           <label
-            htmlFor="item-dialog-title"
+            htmlFor={titleId}
             style={{ display: 'block', fontSize: 'var(--text-sm)', color: 'var(--text-secondary)', marginBottom: 'var(--space-1)' }}
           >
             제목
           </label>
         )}
         <input
-          id="item-dialog-title"
+          id={titleId}
+          data-item-title=""
           ref={titleField}
           className="planner-input"
           type="text"

@@ -28,8 +28,8 @@ async function db(app, command) {
 }
 
 async function fillDialog(page, title, description) {
-  await page.waitForSelector('.block-modal #item-dialog-title');
-  await page.type('.block-modal #item-dialog-title', title);
+  await page.waitForSelector('.block-modal [data-item-title]');
+  await page.type('.block-modal [data-item-title]', title);
   if (description !== undefined) await page.type('.block-modal textarea', description);
   const buttons = await page.$$('.block-modal button');
   for (const button of buttons) {
@@ -96,7 +96,7 @@ describe('boards in the real window', () => {
     // The click left the focus on the row that opened the dialog.
     await page.keyboard.press('Escape');
     assert.ok(await page.$('.block-modal'), 'the dialog stays open');
-    await page.focus('.block-modal #item-dialog-title');
+    await page.focus('.block-modal [data-item-title]');
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.querySelector('.block-modal'));
   });
@@ -122,5 +122,42 @@ describe('boards in the real window', () => {
     assert.deepEqual((await db(app, 'get_brain_dump_items')).map((n) => n.text), ['e2e card']);
     assert.deepEqual((await db(app, 'get_kanban_items')).ready.map((c) => c.text), ['e2e note']);
     await page.waitForFunction(() => !document.querySelector('[data-floating-copy]'));
+  });
+
+  test('in a column holding A, B, C, D, dragging A onto C gives B, C, A, D, stored after the pause', async () => {
+    for (const text of ['A', 'B', 'C', 'D']) {
+      const reply = await app.invoke('add_kanban_item', { text, column: 'review', description: '' });
+      assert.equal(reply.ok, true, reply.error);
+    }
+    // Reload the boards the way the archive view's restore does.
+    await page.evaluate(() => window.location.reload());
+    await app.waitForInterface();
+    await page.waitForFunction(() => document.querySelectorAll('.kanban-col[data-column="review"] .kanban-item').length === 4);
+    const cards = await page.$$('.kanban-col[data-column="review"] .kanban-item');
+    const from = await cards[0].boundingBox();
+    const to = await cards[2].boundingBox();
+    await dragMouse(
+      page,
+      { x: from.x + from.width / 2, y: from.y + from.height / 2 },
+      { x: to.x + to.width / 2, y: to.y + to.height / 2 + 4 },
+    );
+    await waitFor(
+      async () => (await db(app, 'get_kanban_items')).review.map((c) => c.text).join('') === 'BCAD',
+      { what: 'the new order in the database' },
+    );
+  });
+
+  test('a card dragged and left in place ignores the next click and opens on the one after', async () => {
+    const selector = '.kanban-col[data-column="review"] .kanban-item';
+    const start = await centreOf(page, selector);
+    await dragMouse(page, start, { x: start.x, y: start.y + 2 });
+    await page.waitForFunction(() => !document.querySelector('[data-floating-copy]'));
+    await page.click(selector);
+    assert.equal(await page.$('.block-modal'), null, 'the first click after the drag opens nothing');
+    await page.click(selector);
+    await page.waitForSelector('.block-modal');
+    await page.focus('.block-modal [data-item-title]');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('.block-modal'));
   });
 });

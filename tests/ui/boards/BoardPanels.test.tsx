@@ -91,7 +91,7 @@ describe('BrainDumpPanel', () => {
     inDrag(<BrainDumpPanel />);
     fireEvent.click(screen.getByText('Idea'));
     expect(screen.getByText('아이디어 상세')).toBeTruthy();
-    const title = document.getElementById('item-dialog-title') as HTMLInputElement;
+    const title = document.querySelector('[data-item-title]') as HTMLInputElement;
     fireEvent.change(title, { target: { value: 'Better idea' } });
     fireEvent.click(screen.getByText('저장'));
     expect(screen.queryByText('아이디어 상세')).toBeNull();
@@ -125,7 +125,7 @@ describe('BrainDumpPanel', () => {
     expect(screen.getByText('새 아이디어')).toBeTruthy();
     fireEvent.click(screen.getByText('파일 첨부'));
     await screen.findByText('plan.txt');
-    fireEvent.change(document.getElementById('item-dialog-title')!, { target: { value: 'Fresh' } });
+    fireEvent.change(document.querySelector('[data-item-title]')!, { target: { value: 'Fresh' } });
     fireEvent.click(within(screen.getByRole('dialog')).getByText('추가'));
     expect(screen.queryByText('새 아이디어')).toBeNull();
     await waitFor(() => expect(useItemsStore.getState().brainDump[0]?.attachments).toBe('["9_plan.txt"]'));
@@ -204,7 +204,7 @@ describe('KanbanPanel', () => {
 
     const review = document.querySelector('[data-column="review"]') as HTMLElement;
     fireEvent.click(within(review).getByText('추가'));
-    fireEvent.change(document.getElementById('item-dialog-title')!, { target: { value: 'New card' } });
+    fireEvent.change(document.querySelector('[data-item-title]')!, { target: { value: 'New card' } });
     fireEvent.click(within(screen.getByRole('dialog')).getByText('추가'));
     await waitFor(() => expect(useItemsStore.getState().kanban.review.map((c) => c.text)).toEqual(['New card']));
     expect(argsOf(invoke, 'add_kanban_item')).toEqual([{ text: 'New card', column: 'review', description: '' }]);
@@ -244,7 +244,7 @@ describe('BacklogPanel', () => {
     expect(document.querySelector('.backlog-badge')).toBeNull();
     expect(screen.getByText('드래그하여 추가')).toBeTruthy();
     fireEvent.click(screen.getByText('+ 추가'));
-    fireEvent.change(document.getElementById('item-dialog-title')!, { target: { value: 'Later' } });
+    fireEvent.change(document.querySelector('[data-item-title]')!, { target: { value: 'Later' } });
     fireEvent.click(within(screen.getByRole('dialog')).getByText('추가'));
     await waitFor(() => expect(useItemsStore.getState().kanban.backlog.map((c) => c.text)).toEqual(['Later']));
     expect(argsOf(invoke, 'add_kanban_item')).toEqual([{ text: 'Later', column: 'backlog', description: '' }]);

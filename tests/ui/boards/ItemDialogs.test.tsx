@@ -12,7 +12,7 @@ function argsOf(invoke: InvokeMock, name: string): unknown[] {
 }
 
 function getTitle(): HTMLInputElement {
-  return document.getElementById('item-dialog-title') as HTMLInputElement;
+  return document.querySelector('[data-item-title]') as HTMLInputElement;
 }
 
 function brainDumpProps() {
