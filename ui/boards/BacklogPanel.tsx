@@ -57,7 +57,7 @@ export function BacklogPanel() {
             flex: 1,
             minHeight: 40,
             overflowY: 'auto',
-            borderRadius: 'var(--radius-xl)',
+            borderRadius: 'var(--radius-lg)',
             padding: 'var(--space-1)',
             ...(isOver ? DROP_OUTLINE : {}),
           }}

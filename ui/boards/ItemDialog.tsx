@@ -131,7 +131,9 @@ export function ItemDialog(props: ItemDialogProps) {
           placeholder={titlePlaceholder}
           onChange={(event) => setTitle(event.currentTarget.value)}
           onKeyDown={(event) => {
-            if (event.key === 'Enter' && !event.shiftKey) {
+            // The Enter that ends a Korean syllable's composition belongs to the input
+            // method, not to the dialog.
+            if (event.key === 'Enter' && !event.shiftKey && !event.nativeEvent.isComposing) {
               event.preventDefault();
               submit();
             }

@@ -75,7 +75,7 @@ describe('BrainDumpModal in new mode', () => {
     expect(document.activeElement).toBe(getTitle());
   });
 
-  it('sends the trimmed title, the description exactly as typed and the list, with Enter too', () => {
+  it('sends the trimmed title, the description exactly as typed and the list, with Enter but not Shift+Enter or a composing Enter', () => {
     const props = brainDumpProps();
     render(<BrainDumpModal item={null} {...props} />);
     fireEvent.change(getTitle(), { target: { value: '  Idea  ' } });
@@ -85,6 +85,7 @@ describe('BrainDumpModal in new mode', () => {
     fireEvent.keyDown(getTitle(), { key: 'Enter' });
     expect(props.onCreate).toHaveBeenCalledWith('Idea', '\n  - first\n', '[]');
     fireEvent.keyDown(getTitle(), { key: 'Enter', shiftKey: true });
+    fireEvent.keyDown(getTitle(), { key: 'Enter', isComposing: true });
     expect(props.onCreate).toHaveBeenCalledTimes(1);
     expect(props.onClose).not.toHaveBeenCalled();
   });
