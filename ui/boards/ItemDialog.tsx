@@ -2,10 +2,9 @@ import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode 
 import { createPortal } from 'react-dom';
 import { AttachmentList } from './AttachmentList';
 import { MarkdownView } from './MarkdownView';
+import { trapTab } from '../frame/focusTrap';
 
 export const ITEM_TITLE_MAX_LENGTH = 200;
-
-const FOCUSABLE = 'input, textarea, button, [tabindex]:not([tabindex="-1"])';
 
 export interface ItemDialogProps {
   variant: 'brain-dump' | 'kanban';
@@ -20,21 +19,6 @@ export interface ItemDialogProps {
   actions?: ReactNode;
   onClose: () => void;
   onSubmit: (title: string, description: string, attachments: string) => void;
-}
-
-// Tab and Shift+Tab wrap around inside the box instead of leaving it.
-function trapTab(event: KeyboardEvent<HTMLDivElement>, box: HTMLElement): void {
-  const focusable = Array.from(box.querySelectorAll<HTMLElement>(FOCUSABLE));
-  if (focusable.length === 0) return;
-  const first = focusable[0];
-  const last = focusable[focusable.length - 1];
-  if (event.shiftKey && document.activeElement === first) {
-    event.preventDefault();
-    last.focus();
-  } else if (!event.shiftKey && document.activeElement === last) {
-    event.preventDefault();
-    first.focus();
-  }
 }
 
 const switchButtonStyle = { fontSize: 'var(--text-xs)', padding: '2px var(--space-2)' };

@@ -2,11 +2,10 @@ import { useEffect, useRef, type CSSProperties } from 'react';
 import { CATEGORIES } from './categories';
 import { endChoices, startChoices, withStart } from './editorChoices';
 import { useDayStore } from './useDayStore';
+import { trapTab } from '../frame/focusTrap';
 
 export const TITLE_MAX_LENGTH = 200;
 const FOCUS_DELAY_MS = 50;
-
-const FOCUSABLE = 'input, select, textarea, button, [tabindex]:not([tabindex="-1"])';
 
 const labelStyle: CSSProperties = {
   display: 'block',
@@ -16,22 +15,6 @@ const labelStyle: CSSProperties = {
 };
 
 const START_CHOICES = startChoices();
-
-// Tab and Shift+Tab wrap around inside the panel instead of leaving it.
-function trapTab(event: KeyboardEvent, panel: HTMLElement | null): void {
-  if (!panel) return;
-  const focusable = Array.from(panel.querySelectorAll<HTMLElement>(FOCUSABLE));
-  if (focusable.length === 0) return;
-  const first = focusable[0];
-  const last = focusable[focusable.length - 1];
-  if (event.shiftKey && document.activeElement === first) {
-    event.preventDefault();
-    last.focus();
-  } else if (!event.shiftKey && document.activeElement === last) {
-    event.preventDefault();
-    first.focus();
-  }
-}
 
 // Edits the store's copy in place: closing without saving simply drops it.
 export function TimeBlockEditor() {
