@@ -7,13 +7,11 @@ import { useSettingsStore } from '../frame/useSettingsStore';
 import { columnItems } from './boardColumns';
 import { COLUMN_DROP_PREFIX } from './dragRouting';
 import { KanbanCard } from './KanbanCard';
-import { KanbanCardModal } from './KanbanCardModal';
+import { EditCardDialog, NewCardDialog } from './CardDialogs';
 import { columnCountStyle, columnHeaderStyle, columnLabelStyle, DROP_OUTLINE } from './KanbanColumn';
 import { useItemsStore } from './useItemsStore';
 
 const BACKLOG = 'backlog';
-
-const doNothing = () => {};
 
 // Always mounted, open or not: its list stays a drop target even while it sits just
 // beyond the window's edge.
@@ -23,9 +21,6 @@ export function BacklogPanel() {
   const kanban = useItemsStore((s) => s.kanban);
   const backlog = columnItems(kanban, BACKLOG);
   const removeKanban = useItemsStore((s) => s.removeKanban);
-  const addKanban = useItemsStore((s) => s.addKanban);
-  const updateKanban = useItemsStore((s) => s.updateKanban);
-  const archiveKanban = useItemsStore((s) => s.archiveKanban);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [creating, setCreating] = useState(false);
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${BACKLOG}`, data: { column: BACKLOG } });
@@ -90,40 +85,8 @@ export function BacklogPanel() {
           + 추가
         </button>
       </aside>
-      {openCard && (
-        <KanbanCardModal
-          key={openCard.id}
-          item={openCard}
-          currentColumn={BACKLOG}
-          onClose={() => setOpenCard(null)}
-          onSave={(id, text, description) => {
-            void updateKanban(id, text, description);
-            setOpenCard(null);
-          }}
-          onDelete={(id, column) => {
-            void removeKanban(id, column);
-            setOpenCard(null);
-          }}
-          onArchive={(id, column) => {
-            void archiveKanban(id, column);
-            setOpenCard(null);
-          }}
-        />
-      )}
-      {creating && (
-        <KanbanCardModal
-          item={null}
-          currentColumn={BACKLOG}
-          onClose={() => setCreating(false)}
-          onSave={doNothing}
-          onDelete={doNothing}
-          onArchive={doNothing}
-          onCreate={(text, description, column, attachments) => {
-            void addKanban(text, column, description, attachments);
-            setCreating(false);
-          }}
-        />
-      )}
+      {openCard && <EditCardDialog card={openCard} column={BACKLOG} onClose={() => setOpenCard(null)} />}
+      {creating && <NewCardDialog column={BACKLOG} onClose={() => setCreating(false)} />}
     </>
   );
 }

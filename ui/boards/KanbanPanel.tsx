@@ -2,7 +2,7 @@ import { Kanban } from 'lucide-react';
 import { useState } from 'react';
 import type { KanbanItem } from '../client/types';
 import { KANBAN_COLUMNS, WORKFLOW_COLUMNS, columnItems, columnOfCard } from './boardColumns';
-import { KanbanCardModal } from './KanbanCardModal';
+import { EditCardDialog, NewCardDialog } from './CardDialogs';
 import { KanbanColumn } from './KanbanColumn';
 import { useItemsStore } from './useItemsStore';
 
@@ -10,14 +10,9 @@ export interface KanbanPanelProps {
   mode?: string;
 }
 
-const doNothing = () => {};
-
 export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
   const kanban = useItemsStore((s) => s.kanban);
   const removeKanban = useItemsStore((s) => s.removeKanban);
-  const addKanban = useItemsStore((s) => s.addKanban);
-  const updateKanban = useItemsStore((s) => s.updateKanban);
-  const archiveKanban = useItemsStore((s) => s.archiveKanban);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [newColumn, setNewColumn] = useState<string | null>(null);
 
@@ -43,39 +38,9 @@ export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
         ))}
       </div>
       {openCard && (
-        <KanbanCardModal
-          key={openCard.id}
-          item={openCard}
-          currentColumn={columnOfCard(kanban, openCard)}
-          onClose={() => setOpenCard(null)}
-          onSave={(id, text, description) => {
-            void updateKanban(id, text, description);
-            setOpenCard(null);
-          }}
-          onDelete={(id, column) => {
-            void removeKanban(id, column);
-            setOpenCard(null);
-          }}
-          onArchive={(id, column) => {
-            void archiveKanban(id, column);
-            setOpenCard(null);
-          }}
-        />
+        <EditCardDialog card={openCard} column={columnOfCard(kanban, openCard)} onClose={() => setOpenCard(null)} />
       )}
-      {newColumn !== null && (
-        <KanbanCardModal
-          item={null}
-          currentColumn={newColumn}
-          onClose={() => setNewColumn(null)}
-          onSave={doNothing}
-          onDelete={doNothing}
-          onArchive={doNothing}
-          onCreate={(text, description, column, attachments) => {
-            void addKanban(text, column, description, attachments);
-            setNewColumn(null);
-          }}
-        />
-      )}
+      {newColumn !== null && <NewCardDialog column={newColumn} onClose={() => setNewColumn(null)} />}
     </div>
   );
 }
