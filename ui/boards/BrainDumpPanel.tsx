@@ -1,5 +1,5 @@
 import { useDroppable } from '@dnd-kit/core';
-import { Inbox, Lightbulb, Plus } from 'lucide-react';
+import { Inbox, Lightbulb } from 'lucide-react';
 import { useState } from 'react';
 import type { BrainDumpItem } from '../client/types';
 import { useIsEditable } from '../frame/useIsEditable';
@@ -8,6 +8,7 @@ import { BrainDumpRow } from './BrainDumpRow';
 import { DROP_OUTLINE } from './KanbanColumn';
 import { BRAIN_DUMP_DROP_ID } from './dragRouting';
 import { useItemsStore } from './useItemsStore';
+import { AddButton } from '../frame/AddButton';
 
 const doNothing = () => {};
 
@@ -56,22 +57,7 @@ export function BrainDumpPanel() {
           />
         ))}
         {editable && (
-          <button
-            type="button"
-            className="planner-btn"
-            onClick={() => setCreating(true)}
-            style={{
-              width: '100%',
-              marginTop: 'var(--space-2)',
-              display: 'flex',
-              alignItems: 'center',
-              justifyContent: 'center',
-              gap: 'var(--space-1)',
-            }}
-          >
-            <Plus size={14} />
-            추가
-          </button>
+          <AddButton onClick={() => setCreating(true)} />
         )}
       </div>
       {openNote && (

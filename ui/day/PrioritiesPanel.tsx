@@ -1,12 +1,13 @@
 import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type DragEndEvent } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
-import { CircleCheck, Plus, Target } from 'lucide-react';
+import { CircleCheck, Target } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useIsEditable } from '../frame/useIsEditable';
 import { priorityCompletionRate } from './priorityCompletionRate';
 import { moveRow } from './priorityOrder';
 import { PriorityRow } from './PriorityRow';
 import { MAX_PRIORITIES, useDayStore } from './useDayStore';
+import { AddButton } from '../frame/AddButton';
 
 const DRAG_START_DISTANCE = 5;
 const CELEBRATION_MS = 500;
@@ -90,22 +91,7 @@ export function PrioritiesPanel() {
           rows
         )}
         {editable && priorities.length < MAX_PRIORITIES && (
-          <button
-            type="button"
-            className="planner-btn"
-            onClick={addPriority}
-            style={{
-              width: '100%',
-              marginTop: 'var(--space-2)',
-              display: 'flex',
-              alignItems: 'center',
-              justifyContent: 'center',
-              gap: 'var(--space-1)',
-            }}
-          >
-            <Plus size={14} />
-            추가
-          </button>
+          <AddButton onClick={addPriority} />
         )}
       </div>
     </div>
