@@ -1,24 +1,9 @@
 import { Archive } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
-import type { ArchivedItem } from '../client/types';
 import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './leftBoardRows';
-import { useItemsStore } from './useItemsStore';
 
 export function ArchiveView() {
-  const { rows, loading, dropRow } = useLeftBoardRows(commandClient.getArchivedItems);
-
-  // Failures of these clicks are left to surface as rejections: the list and the boards
-  // stay as they were.
-  const restore = async (row: ArchivedItem) => {
-    await commandClient.restoreItem(row.id, row.source);
-    dropRow(row.id);
-    await useItemsStore.getState().loadPersistentData();
-  };
-
-  const remove = async (row: ArchivedItem) => {
-    await commandClient.permanentDeleteItem(row.id, row.source);
-    dropRow(row.id);
-  };
+  const { rows, loading, restore, remove } = useLeftBoardRows(commandClient.getArchivedItems);
 
   return (
     <div>

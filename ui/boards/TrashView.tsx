@@ -1,25 +1,10 @@
 import { Trash2 } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
-import type { ArchivedItem } from '../client/types';
 import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './leftBoardRows';
 import { trashDaysLeft } from './trashDaysLeft';
-import { useItemsStore } from './useItemsStore';
 
 export function TrashView() {
-  const { rows, loading, dropRow, dropAll } = useLeftBoardRows(commandClient.getTrashedItems);
-
-  // Failures of these clicks are left to surface as rejections: the list and the boards
-  // stay as they were.
-  const restore = async (row: ArchivedItem) => {
-    await commandClient.restoreItem(row.id, row.source);
-    dropRow(row.id);
-    await useItemsStore.getState().loadPersistentData();
-  };
-
-  const remove = async (row: ArchivedItem) => {
-    await commandClient.permanentDeleteItem(row.id, row.source);
-    dropRow(row.id);
-  };
+  const { rows, loading, dropAll, restore, remove } = useLeftBoardRows(commandClient.getTrashedItems);
 
   const empty = async () => {
     await commandClient.emptyTrash();

@@ -1,6 +1,8 @@
 import { Inbox, RotateCcw, Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
+import { commandClient } from '../client/commandClient';
 import type { ArchivedItem } from '../client/types';
+import { useItemsStore } from './useItemsStore';
 
 // The archive and the trash list the same rows from the core; each view loads its own
 // list once per showing and then only removes from it.
@@ -30,7 +32,20 @@ export function useLeftBoardRows(load: () => Promise<ArchivedItem[]>) {
   const dropRow = (id: string) => setRows((current) => current.filter((row) => row.id !== id));
   const dropAll = () => setRows([]);
 
-  return { rows, loading, dropRow, dropAll };
+  // Failures of these clicks are left to surface as rejections: the list and the boards
+  // stay as they were.
+  const restore = async (row: ArchivedItem) => {
+    await commandClient.restoreItem(row.id, row.source);
+    dropRow(row.id);
+    await useItemsStore.getState().loadPersistentData();
+  };
+
+  const remove = async (row: ArchivedItem) => {
+    await commandClient.permanentDeleteItem(row.id, row.source);
+    dropRow(row.id);
+  };
+
+  return { rows, loading, dropAll, restore, remove };
 }
 
 export const titleStyle = {
