@@ -7,23 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_data.h"
 #include "gateway/invoke_handler.h"
 #include "store/app_state.h"
 
 namespace quelmora::bench {
 
-struct BenchDatabaseShape {
-  int days = 3650;             // dates, each with 5 priorities and 10 time blocks
-  int cards = 5000;            // kanban rows over every column and status
-  int notes = 5000;            // brain-dump rows over every status
-};
-
 // Builds (once per process and shape) a database file in a temporary folder and opens
 // it as the program would. Each caller gets its own AppState over the same file.
 std::unique_ptr<AppState> open_bench_database(const BenchDatabaseShape& shape = {});
-
-// The date text of day `index` counted from 2016-01-01.
-std::string bench_date(int index);
 
 // Runs one command through the gateway and aborts the benchmark on failure.
 std::string invoke_or_fail(benchmark::State& state, AppState& app, const std::string& command, const Json& args);
