@@ -9,3 +9,7 @@ interface QuelmoraBridge {
 interface Window {
   quelmora: QuelmoraBridge;
 }
+
+interface Window {
+  __quelmoraFlushPendingSaves?: () => Promise<void>;
+}

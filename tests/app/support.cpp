@@ -1,6 +1,10 @@
 #include "support.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include "shell/plugins/dialog_plugin.h"
@@ -52,8 +56,22 @@ Reply invoke_sync(Application& app, const std::string& command, const Json& args
     ++answers;
     answer = std::move(reply);
   });
+  wait_until([&] { return answers > 0; });
+  // A second answer would come in through the same queue, right behind the first.
+  QCoreApplication::processEvents();
   EXPECT_EQ(answers, 1) << command;
   return answer.value_or(Reply{false, "no answer"});
+}
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeout_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 }  // namespace quelmora::shell::testing

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ std::unique_ptr<Application> make_app(SetupHook setup = {});
 
 // make_app() plus the window "main" (hidden) as run() would create it.
 std::unique_ptr<Application> make_app_with_main_window();
+
+// Lets the event loop run until `done` answers true; false after `timeout_ms`.
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
 
 // Runs `command` through the application as the page of the window "main" would and
 // waits for the answer.

@@ -59,6 +59,40 @@ export async function waitFor(check, { timeout = 20000, interval = 100, what = '
   }
 }
 
+// `promise`, or a failure naming `what` when it has not settled within `ms`.
+export function withTimeout(promise, ms, what) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not answer within ${ms} ms`)), ms);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+// A named pipe: reading it waits until something writes to it.
+export async function makeFifo(file) {
+  await run('mkfifo', [file]);
+  return file;
+}
+
+// Lets a reader waiting on the pipe go on (it reads an empty file). Stops trying once
+// `settled()` answers true: a reader that refused the pipe never opens it.
+export async function releaseFifo(file, settled = () => false, timeout = 10000) {
+  await waitFor(
+    async () => {
+      if (settled()) return true;
+      try {
+        const handle = await fs.open(file, fs.constants.O_WRONLY | fs.constants.O_NONBLOCK);
+        await handle.close();
+        return true;
+      } catch (error) {
+        if (error.code === 'ENXIO') return false;  // no reader yet
+        throw error;
+      }
+    },
+    { timeout, interval: 50, what: `a reader of ${file}` },
+  );
+}
+
 // A folder laid out as a user's would be: the program alone in app/, and the per-user
 // folders (data, cache, config, runtime) under xdg/.
 export async function makeAppFolder() {

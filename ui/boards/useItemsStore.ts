@@ -1,5 +1,6 @@
 import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
+import { registerPendingSave } from '../client/pendingSaves';
 import type { BrainDumpItem, KanbanBoard, KanbanItem } from '../client/types';
 import { useUndoStore } from '../frame/useUndoStore';
 import { KANBAN_COLUMN_KEYS, columnItems, emptyKanbanBoard, withColumn } from './kanbanColumns';
@@ -46,6 +47,12 @@ function pushEntry(label: string, undo: () => Promise<void>, redo: () => Promise
 // A column order waits here until the reorderings have paused; one timer for all columns,
 // so only the last reordered column is sent.
 let reorderTimer: ReturnType<typeof setTimeout> | null = null;
+let sendReorder: (() => Promise<void>) | null = null;
+
+registerPendingSave(() => {
+  if (reorderTimer !== null) clearTimeout(reorderTimer);
+  return sendReorder?.();
+});
 
 export const useItemsStore = create<ItemsState>()((set, get) => {
   const appendNote = (note: BrainDumpItem) => set((s) => ({ brainDump: [...s.brainDump, note] }));
@@ -307,13 +314,16 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     reorderKanban: (column, items) => {
       set((s) => ({ kanban: withColumn(s.kanban, column, items) }));
       if (reorderTimer !== null) clearTimeout(reorderTimer);
-      reorderTimer = setTimeout(() => {
+      sendReorder = () => {
         reorderTimer = null;
+        sendReorder = null;
         const ids = columnItems(get().kanban, column).map((c) => c.id);
-        commandClient.reorderKanbanItems(column, ids).catch((error: unknown) => {
-          console.error('Failed to reorder kanban:', error);
-        });
-      }, 300);
+        return commandClient.reorderKanbanItems(column, ids).then(
+          () => undefined,
+          (error: unknown) => console.error('Failed to reorder kanban:', error),
+        );
+      };
+      reorderTimer = setTimeout(sendReorder, 300);
     },
 
     removeKanban: async (id, column) => {

@@ -1,5 +1,6 @@
 import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
+import { registerPendingSave } from '../client/pendingSaves';
 import type { Priority, TimeBlock } from '../client/types';
 import { toDateKey } from '../frame/dates';
 import { makeId } from '../frame/makeId';
@@ -81,8 +82,8 @@ function removeById(list: TimeBlock[], id: string): TimeBlock[] {
   return list.filter((b) => b.id !== id);
 }
 
-function sendPriorities(key: string, rows: Priority[]): void {
-  commandClient
+function sendPriorities(key: string, rows: Priority[]): Promise<void> {
+  return commandClient
     .savePriorities(key, rows)
     .then(() => useViewStore.getState().addDateWithData(key))
     .catch((error) => console.error('Failed to save priorities:', error));
@@ -97,13 +98,14 @@ export const useDayStore = create<DayState>()((set, get) => {
     return pendingLoad === null && dayKey !== null && dayKey === toDateKey(useViewStore.getState().viewDate);
   };
 
-  const flushPendingSave = () => {
+  const flushPendingSave = (): Promise<void> | undefined => {
     const pending = get().pendingSave;
-    if (!pending) return;
+    if (!pending) return undefined;
     clearTimeout(pending.timer);
     set({ pendingSave: null });
-    sendPriorities(pending.key, get().priorities);
+    return sendPriorities(pending.key, get().priorities);
   };
+  registerPendingSave(flushPendingSave);
 
   const changePriorities = (change: (rows: Priority[]) => Priority[] | null) => {
     if (!holdsViewedDay()) return;
@@ -149,7 +151,7 @@ export const useDayStore = create<DayState>()((set, get) => {
     loadDay: async (dateKey) => {
       // Typing not yet sent belongs to the rows on screen; it goes out now, before the
       // load's own requests, so the core stores it first and the reply already has it.
-      flushPendingSave();
+      void flushPendingSave();
       const load: PendingLoad = { key: dateKey };
       set({ pendingLoad: load });
       try {

@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QTimer>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
@@ -13,6 +17,7 @@
 
 #include "shell/plugins/opener_plugin.h"
 #include "shell/runtime/fatal.h"
+#include "shell/runtime/pending_saves.h"
 #include "shell/web/app_scheme.h"
 #include "shell/web/bridge.h"
 #include "shell/web/shell_page.h"
@@ -91,10 +96,17 @@ Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
   app->setup_ = std::move(setup_);
   app->window_event_ = std::move(window_event_);
   app->invoke_ = std::move(invoke_);
+  app->home_ = std::make_unique<QObject>();
+  app->commands_ = std::make_unique<CommandWorker>(app->home_.get());
+  // Logging out ends the program too; the session manager waits while this runs.
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, app->home_.get(),
+                   [raw = app.get()](QSessionManager&) { raw->quit_for_session_end(0); });
   return app;
 }
 
 Application::~Application() {
+  // The commands still queued run against the state before anything goes away.
+  commands_.reset();
   // Pages before their profile (or the profile never writes its storage out), and all
   // widgets before the Qt application.
   windows_.clear();
@@ -166,7 +178,7 @@ int Application::run() {
     auto* view = windows_[i]->findChild<QWebEngineView*>();
     if (config.visible) windows_[i]->show();
     // The page starts loading while the start-up hook runs; no call from it is
-    // delivered before the hook has returned, since both need this thread.
+    // delivered before the hook has returned, since every call enters on this thread.
     view->load(app_url(config.page));
   }
 
@@ -196,24 +208,59 @@ void Application::exit(int code) {
   if (loop_running_) QCoreApplication::exit(code);
 }
 
+void Application::quit(int code) {
+  if (quitting_) return;
+  quitting_ = true;
+  QList<QPointer<QWebEnginePage>> pages;
+  for (const auto& window : windows_) {
+    if (auto* view = window->findChild<QWebEngineView*>()) pages.append(view->page());
+  }
+  flush_pending_saves(pages, kFlushTimeoutMs, [this, code] { commands_->close([this, code] { exit(code); }); });
+}
+
+void Application::quit_for_session_end(int code) {
+  quit(code);
+  QEventLoop wait;
+  QTimer ready;
+  QObject::connect(&ready, &QTimer::timeout, &wait, [this, &wait] {
+    if (requested_exit_) wait.quit();
+  });
+  ready.start(10);
+  QTimer::singleShot(kSessionEndWaitMs, &wait, &QEventLoop::quit);
+  if (!requested_exit_) wait.exec();
+}
+
 void Application::invoke(const InvokeRequest& request, Responder respond) {
+  if (!is_shell_command(request.command)) {
+    // The reply is built on the worker and handed back here, where the page's channel lives.
+    auto job = [this, command = request.command, args = request.args, respond]() {
+      Reply reply = run_program_command(command, args);
+      commands_->hand_back([respond, reply = std::move(reply)]() { respond(reply); });
+    };
+    if (!commands_->post(std::move(job))) respond(error_reply(kQuittingText));
+    return;
+  }
   try {
-    if (is_shell_command(request.command)) {
-      if (!context_.authority.allows(request.command, request.caller)) {
-        respond(error_reply(not_allowed_text(request.command)));
-        return;
-      }
-      const auto key = split_shell_command(request.command);
-      const auto it = std::find_if(plugins_.begin(), plugins_.end(), [&](const auto& p) { return p->name() == key.part; });
-      if (it == plugins_.end() || !(*it)->handle(*this, key.command, request.args, respond)) {
-        respond(error_reply(not_supported_text(request.command)));
-      }
+    if (!context_.authority.allows(request.command, request.caller)) {
+      respond(error_reply(not_allowed_text(request.command)));
       return;
     }
-    std::optional<Reply> reply = invoke_ ? invoke_(*this, request.command, request.args) : std::nullopt;
-    respond(reply ? std::move(*reply) : error_reply(command_not_found_text(request.command)));
+    const auto key = split_shell_command(request.command);
+    const auto it = std::find_if(plugins_.begin(), plugins_.end(), [&](const auto& p) { return p->name() == key.part; });
+    if (it == plugins_.end() || !(*it)->handle(*this, key.command, request.args, respond)) {
+      respond(error_reply(not_supported_text(request.command)));
+    }
   } catch (const std::exception& e) {
     respond(error_reply(e.what()));
+  }
+}
+
+Reply Application::run_program_command(const std::string& command, const Json& args) {
+  try {
+    std::optional<Reply> reply = invoke_ ? invoke_(*this, command, args) : std::nullopt;
+    return reply ? std::move(*reply) : error_reply(command_not_found_text(command));
+  } catch (const std::exception& e) {
+    return error_reply(e.what());
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "gateway/invoke_handler.h"
 #include "shell/context/app_context.h"
+#include "shell/runtime/command_worker.h"
 #include "shell/runtime/events.h"
 #include "shell/runtime/plugin.h"
 #include "shell/runtime/shell_window.h"
@@ -29,6 +30,10 @@ using WindowEventHook = std::function<void(ShellWindow&, WindowEvent&)>;
 using InvokeHandler = std::function<std::optional<Reply>(Application&, std::string_view, const Json&)>;
 // What the end-to-end harness may observe (notifications shown, window state).
 using TestObserver = std::function<void(const Json&)>;
+
+inline constexpr int kFlushTimeoutMs = 2000;
+inline constexpr int kSessionEndWaitMs = 5000;
+inline constexpr char kQuittingText[] = "the program is ending; the command was not run";
 
 struct InvokeRequest {
   std::string command;
@@ -86,7 +91,17 @@ class Application {
   void exit(int code);
   std::optional<int> requested_exit() const { return requested_exit_; }
 
-  // Answers every call from the page exactly once.
+  // The one orderly way out: the pages send the saves they still hold back (waited for
+  // at most kFlushTimeoutMs), the commands already sent run to their end, then exit(code).
+  // The window stays responsive meanwhile; a second call while quitting does nothing.
+  void quit(int code);
+  bool quitting() const { return quitting_; }
+  // quit(code) for a session that is ending: returns once the program is ready to end,
+  // or after kSessionEndWaitMs, since the session will not wait for ever.
+  void quit_for_session_end(int code);
+
+  // Answers every call from the page exactly once, on this thread. The program's own
+  // commands run on the command worker in the order they arrive; shell commands here.
   void invoke(const InvokeRequest& request, Responder respond);
 
   QWebEngineProfile* profile() const { return profile_; }
@@ -102,6 +117,8 @@ class Application {
   Application() = default;
 
   void create_web_content(ShellWindow& window, const WindowConfig& config);
+  // On the command worker.
+  Reply run_program_command(const std::string& command, const Json& args);
 
   std::unique_ptr<QApplication> owned_qt_app_;
   AppContext context_;
@@ -116,6 +133,11 @@ class Application {
   std::unique_ptr<AppState> state_;
   std::optional<int> requested_exit_;
   bool loop_running_ = false;
+  bool quitting_ = false;
+  // Declared last: replies are handed back through `home_`, and the worker is joined
+  // (what it still holds runs first) before `home_` and the state go away.
+  std::unique_ptr<QObject> home_;
+  std::unique_ptr<CommandWorker> commands_;
   TestObserver test_observer_;
 };
 

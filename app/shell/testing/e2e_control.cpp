@@ -44,7 +44,7 @@ void perform(Application& app, const std::string& line) {
     if (auto* tray = qobject_cast<TrayIcon*>(app.tray())) emit tray->activated(QSystemTrayIcon::Trigger);
   } else if (line.starts_with("tray-menu ")) {
     handle_tray_menu(app, MenuEvent{line.substr(10)});
-    if (app.requested_exit()) return;  // the loop is ending; nothing more to report
+    if (app.quitting()) return;  // the program is ending; nothing more to report
   } else if (line == "minimize") {
     if (auto* window = app.get_window("main")) window->showMinimized();
   } else if (line != "window") {

@@ -86,7 +86,7 @@ void handle_tray_menu(Application& app, const MenuEvent& event) {
   if (event.id == kShowItemId) {
     show_main_window(app);
   } else if (event.id == kQuitItemId) {
-    app.exit(0);
+    app.quit(0);
   }
 }
 

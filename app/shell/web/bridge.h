@@ -1,7 +1,8 @@
 #pragma once
 // The page's way into the program: window.quelmora.invoke(name, args, options) reaches
-// Bridge::invoke over the web channel, on the main thread; the answer goes back as the
-// signal `replied`, which settles the page's promise.
+// Bridge::invoke over the web channel, on the main thread; the program's commands then
+// run on the command worker, and the answer comes back to the main thread as the signal
+// `replied`, which settles the page's promise.
 
 #include <QObject>
 #include <QPointer>

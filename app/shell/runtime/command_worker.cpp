@@ -1,0 +1,82 @@
+#include "shell/runtime/command_worker.h"
+
+#include <pthread.h>
+
+#include <QMetaObject>
+#include <QObject>
+#include <utility>
+
+namespace quelmora::shell {
+
+namespace {
+
+constexpr char kThreadName[] = "commands";
+
+}  // namespace
+
+CommandWorker::CommandWorker(QObject* home) : home_(home), thread_([this] { loop(); }) {
+  pthread_setname_np(thread_.native_handle(), kThreadName);
+}
+
+CommandWorker::~CommandWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    stopping_ = true;
+    drained_ = nullptr;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+bool CommandWorker::post(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    queue_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+  return true;
+}
+
+void CommandWorker::hand_back(Job then) const {
+  QMetaObject::invokeMethod(home_, std::move(then), Qt::QueuedConnection);
+}
+
+void CommandWorker::close(Job drained) {
+  std::unique_lock lock(mutex_);
+  closed_ = true;
+  if (queue_.empty() && !running_job_) {
+    lock.unlock();
+    if (drained) drained();
+    return;
+  }
+  drained_ = std::move(drained);
+}
+
+bool CommandWorker::closed() const {
+  std::lock_guard lock(mutex_);
+  return closed_;
+}
+
+void CommandWorker::loop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    running_job_ = true;
+    lock.unlock();
+    job();
+    job = nullptr;
+    lock.lock();
+    running_job_ = false;
+    if (queue_.empty() && closed_ && drained_) {
+      // Behind every reply the jobs handed back, so the page has its answers first.
+      hand_back(std::exchange(drained_, nullptr));
+    }
+  }
+}
+
+}  // namespace quelmora::shell

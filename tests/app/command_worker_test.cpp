@@ -1,0 +1,152 @@
+// The program's commands run on a worker thread of their own, one at a time in the order
+// they arrive; the window's thread only hands them over and delivers the replies, so it
+// stays free while a command waits, and quitting waits for the command under way.
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <vector>
+
+#include "shell/plugins/notification_plugin.h"
+#include "shell/runtime/command_worker.h"
+#include "support.h"
+
+namespace quelmora::shell {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CommandWorker, RunsJobsInOrderOffTheWindowThreadAndHandsBackInOrder) {
+  QObject home;
+  std::vector<int> ran;
+  std::vector<int> handed_back;
+  std::atomic<bool> on_window_thread{false};
+  const auto window_thread = QThread::currentThread();
+  {
+    CommandWorker worker(&home);
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(worker.post([&, i] {
+        if (QThread::currentThread() == window_thread) on_window_thread = true;
+        ran.push_back(i);
+        worker.hand_back([&, i] {
+          EXPECT_EQ(QThread::currentThread(), window_thread);
+          handed_back.push_back(i);
+        });
+      }));
+    }
+    bool drained = false;
+    worker.close([&] { drained = true; });
+    EXPECT_FALSE(worker.post([] {})) << "a closed worker takes nothing more";
+    ASSERT_TRUE(testing::wait_until([&] { return drained; }));
+    EXPECT_EQ(handed_back.size(), 200u) << "the drain is reported behind every reply";
+  }
+  EXPECT_FALSE(on_window_thread);
+  std::vector<int> expected(200);
+  for (int i = 0; i < 200; ++i) expected[i] = i;
+  EXPECT_EQ(ran, expected);
+  EXPECT_EQ(handed_back, expected);
+}
+
+TEST(CommandWorker, ClosingAnIdleWorkerReportsTheDrainAtOnce) {
+  QObject home;
+  CommandWorker worker(&home);
+  bool drained = false;
+  worker.close([&] { drained = true; });
+  EXPECT_TRUE(drained);
+}
+
+// An application whose command "wait" holds the worker until the test lets it go, and
+// whose command "note" records that it ran.
+class WaitingCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Builder builder;
+    builder.plugin(make_notification_plugin())
+        .invoke_handler([this](Application&, std::string_view command, const Json&) -> std::optional<Reply> {
+          if (command == "wait") {
+            started.set_value();
+            released_in_time = release.get_future().wait_for(3s) == std::future_status::ready;
+            return Reply{true, "\"waited\""};
+          }
+          if (command == "note") {
+            std::lock_guard lock(mutex);
+            notes.push_back("note");
+            return Reply{true, "\"noted\""};
+          }
+          return std::nullopt;
+        });
+    auto built = std::move(builder).build(build_app_context());
+    ASSERT_TRUE(built) << built.error();
+    app = std::move(built).value();
+  }
+
+  void TearDown() override {
+    if (!released) release.set_value();
+  }
+
+  void let_go() {
+    released = true;
+    release.set_value();
+  }
+
+  void send(const std::string& command) {
+    app->invoke(InvokeRequest{command, Json::object(), Caller{"main", true}},
+                [this, command](Reply reply) { replies.push_back(command + " " + reply.text); });
+  }
+
+  std::promise<void> started;
+  std::promise<void> release;
+  bool released = false;
+  std::atomic<bool> released_in_time{false};
+  std::mutex mutex;
+  std::vector<std::string> notes;
+  std::vector<std::string> replies;
+  std::unique_ptr<Application> app;
+};
+
+TEST_F(WaitingCommandTest, TheWindowThreadStaysFreeWhileACommandWaits) {
+  send("wait");
+  ASSERT_EQ(started.get_future().wait_for(3s), std::future_status::ready);
+  send("note");
+  send("plugin:notification|is_permission_granted");
+  // The shell's own commands answer on the window's thread at once; "note" waits its turn.
+  EXPECT_EQ(replies, std::vector<std::string>{"plugin:notification|is_permission_granted true"});
+  EXPECT_TRUE(notes.empty());
+
+  let_go();
+  ASSERT_TRUE(testing::wait_until([&] { return replies.size() == 3; }));
+  EXPECT_TRUE(released_in_time) << "the command was held up by the window's thread";
+  EXPECT_EQ(replies, (std::vector<std::string>{"plugin:notification|is_permission_granted true", "wait \"waited\"",
+                                               "note \"noted\""}));
+}
+
+TEST_F(WaitingCommandTest, QuittingWaitsForTheCommandUnderWayThenExits) {
+  send("wait");
+  ASSERT_EQ(started.get_future().wait_for(3s), std::future_status::ready);
+  send("note");
+  app->quit(0);
+  EXPECT_TRUE(app->quitting());
+  EXPECT_FALSE(app->requested_exit()) << "the command under way has not finished";
+
+  send("note");
+  EXPECT_EQ(replies, std::vector<std::string>{std::string("note ") + kQuittingText});
+
+  let_go();
+  ASSERT_TRUE(testing::wait_until([&] { return app->requested_exit().has_value(); }));
+  EXPECT_EQ(app->requested_exit(), 0);
+  EXPECT_EQ(replies, (std::vector<std::string>{std::string("note ") + kQuittingText, "wait \"waited\"",
+                                               "note \"noted\""}))
+      << "what was sent before the quit ran and was answered before the exit";
+}
+
+TEST_F(WaitingCommandTest, TheSessionEndingQuitsInOrderToo) {
+  send("note");
+  app->quit_for_session_end(0);
+  EXPECT_EQ(app->requested_exit(), 0);
+  EXPECT_EQ(replies, std::vector<std::string>{"note \"noted\""});
+}
+
+}  // namespace
+}  // namespace quelmora::shell

@@ -1,0 +1,63 @@
+// The program under strain: a command that waits on a file that never ends, an edit made
+// just before quitting, a second start on the same data, and the page's console errors.
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { describe, it } from 'node:test';
+import { launchApp, makeAppFolder, makeFifo, releaseFifo, sleep, withTimeout } from '../harness.mjs';
+
+describe('reliability', () => {
+  it('keeps the window, the tray and the shell\'s own calls answering while a command waits on a pipe', async () => {
+    const app = await launchApp();
+    try {
+      await app.waitForInterface();
+      const waiters = [
+        ['attach_file', (file) => ({ sourcePath: file })],
+        ['import_ics', (file) => ({ path: file, date: '2031-01-01' })],
+      ];
+      for (const [command, argsFor] of waiters) {
+        const fifo = await makeFifo(path.join(app.dir, `${command}.fifo`));
+        let settled = false;
+        const waiting = app.invoke(command, argsFor(fifo)).finally(() => {
+          settled = true;
+        });
+        await sleep(200);
+        const state = await withTimeout(app.windowState(), 3000, `the window while ${command} waits`);
+        assert.equal(state.visible, true);
+        assert.deepEqual(
+          await withTimeout(app.invoke('plugin:notification|is_permission_granted'), 3000, 'a shell call'),
+          { ok: true, value: true },
+        );
+        // The program's own commands take their turn behind the waiting one, in order.
+        const next = app.invoke('get_priorities', { date: '2031-01-01' });
+        await releaseFifo(fifo, () => settled);
+        await withTimeout(waiting, 5000, command);
+        assert.deepEqual(await withTimeout(next, 5000, 'get_priorities'), { ok: true, value: [] });
+      }
+      assert.equal(await app.quit(), 0);
+    } finally {
+      await app.dispose();
+    }
+  });
+
+  it('keeps a priority typed 50 ms before "종료" across the restart', async () => {
+    const dir = await makeAppFolder();
+    const first = await launchApp({ dir });
+    try {
+      await first.waitForInterface();
+      await first.page.type('textarea[placeholder="우선순위 1"]', '종료 직전 입력');
+      await sleep(50);
+      assert.equal(await first.quit(), 0);
+    } finally {
+      await first.dispose({ keepFolder: true });
+    }
+    const second = await launchApp({ dir });
+    try {
+      await second.waitForInterface();
+      const text = await second.page.$eval('textarea[placeholder="우선순위 1"]', (t) => t.value);
+      assert.equal(text, '종료 직전 입력');
+      assert.equal(await second.quit(), 0);
+    } finally {
+      await second.dispose();
+    }
+  });
+});
