@@ -33,6 +33,16 @@ DbStatus replace_rows(Connection& conn, const std::string& date, const std::vect
   return success();
 }
 
+// Checked whatever the text says; a failed check only means "no blocks".
+bool has_blocks(Connection& db, const std::string& date) {
+  auto stmt = db.prepare("SELECT COUNT(*) > 0 FROM time_blocks WHERE date = ?");
+  if (!stmt || !stmt->bind_all(date)) return false;
+  auto row = stmt->step();
+  if (!row || !*row) return false;
+  auto value = stmt->int64(0);
+  return value && *value != 0;
+}
+
 }  // namespace
 
 Result<std::vector<Priority>> get_priorities(AppState& state, const std::string& date) {
@@ -52,28 +62,17 @@ Result<Unit> save_priorities(AppState& state, const std::string& date, const std
   if (!conn) return Err{std::move(conn).error()};
   Connection& db = **conn;
 
-  auto saved = run_in_transaction(db, [&] { return replace_rows(db, date, priorities); });
-  if (!saved) return Err{db_error_text(std::move(saved).error())};
-
   bool has_text = false;
   for (const auto& p : priorities) has_text = has_text || !p.text.empty();
 
-  // Checked whatever the text says; a failed check only means "no blocks".
-  bool has_blocks = false;
-  if (auto stmt = db.prepare("SELECT COUNT(*) > 0 FROM time_blocks WHERE date = ?")) {
-    if (stmt->bind_all(date)) {
-      if (auto row = stmt->step(); row && *row) {
-        auto value = stmt->int64(0);
-        has_blocks = value && *value != 0;
-      }
-    }
-  }
-
-  if (has_text || has_blocks) {
-    if (auto indexed = execute_with(db, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date); !indexed) {
-      return Err{db_error_text(std::move(indexed).error())};
-    }
-  }
+  // The date is recorded in the same transaction as the rows: a stop between two commits
+  // would leave a day with rows that the calendar and the statistics never show.
+  auto saved = run_in_transaction(db, [&]() -> DbStatus {
+    if (auto replaced = replace_rows(db, date, priorities); !replaced) return replaced;
+    if (!has_text && !has_blocks(db, date)) return success();
+    return execute_with(db, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date);
+  });
+  if (!saved) return Err{db_error_text(std::move(saved).error())};
   return success();
 }
 

@@ -1,5 +1,6 @@
 #include "commands/day/day_commands.h"
 #include "store/sqlite.h"
+#include "store/transaction.h"
 
 namespace quelmora {
 
@@ -28,15 +29,20 @@ Result<Unit> save_time_block(AppState& state, const std::string& date, const Tim
 
   auto conn = state.db.lock();
   if (!conn) return Err{std::move(conn).error()};
-  // Ids are unique across dates: saving a known id under another date moves the block.
-  auto saved = execute_with(**conn,
-                            "INSERT OR REPLACE INTO time_blocks (id, date, start_slot, end_slot, title, category) "
-                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                            block.id, date, std::int64_t{block.start_slot}, std::int64_t{block.end_slot}, block.title,
-                            block.category);
+  Connection& db = **conn;
+  // One transaction for the block and its date, so no stop in between leaves a block on
+  // a day the calendar does not know.
+  auto saved = run_in_transaction(db, [&]() -> DbStatus {
+    // Ids are unique across dates: saving a known id under another date moves the block.
+    auto replaced = execute_with(db,
+                                 "INSERT OR REPLACE INTO time_blocks (id, date, start_slot, end_slot, title, category) "
+                                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                                 block.id, date, std::int64_t{block.start_slot}, std::int64_t{block.end_slot},
+                                 block.title, block.category);
+    if (!replaced) return replaced;
+    return execute_with(db, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date);
+  });
   if (!saved) return Err{db_error_text(std::move(saved).error())};
-  auto indexed = execute_with(**conn, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date);
-  if (!indexed) return Err{db_error_text(std::move(indexed).error())};
   return success();
 }
 

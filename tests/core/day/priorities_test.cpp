@@ -97,18 +97,19 @@ TEST_F(Priorities, FailingCommitKeepsEarlierRowsAndLeavesNoOpenTransaction) {
   EXPECT_EQ(get(), R"([{"id":"new","text":"later","done":false,"sort_order":0}])");
 }
 
-TEST_F(Priorities, FailedBlockCheckCountsAsNoBlocksAndFailedIndexingIsAnsweredAfterTheCommit) {
+TEST_F(Priorities, FailedBlockCheckCountsAsNoBlocksAndFailedIndexingKeepsTheEarlierRows) {
   // Without the blocks table the check fails silently: blank rows are saved, the date is not indexed.
   sql("ALTER TABLE time_blocks RENAME TO blocks_aside");
   EXPECT_EQ(save(R"([["a","",false]])"), "null");
   EXPECT_EQ(indexed(), "0");
   sql("ALTER TABLE blocks_aside RENAME TO time_blocks");
 
-  // The rows are already committed when recording the date fails.
+  // The date is recorded with the rows or not at all: its failure undoes the save.
   sql("DROP TABLE day_index");
   EXPECT_EQ(err("save_priorities", R"({"date":"2026-03-07","priorities":[["b","text",false]]})"),
             "no such table: day_index");
-  EXPECT_EQ(get(), R"([{"id":"b","text":"text","done":false,"sort_order":0}])");
+  EXPECT_EQ(get(), R"([{"id":"a","text":"","done":false,"sort_order":0}])");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM priorities WHERE id = 'b'"), "0");
 }
 
 TEST_F(Priorities, StoredValuesAreMappedStrictly) {

@@ -35,6 +35,16 @@ TEST_F(TimeBlocks, SaveIndexesTheDate) {
   EXPECT_EQ(ok("get_dates_with_data"), R"(["2026-03-09"])");
 }
 
+TEST_F(TimeBlocks, ABlockWhoseDateCannotBeRecordedIsNotSaved) {
+  ok("save_time_block", block_args("2026-03-07", "b", 2, 4));
+  sql("DROP TABLE day_index");
+  EXPECT_EQ(err("save_time_block", block_args("2026-03-08", "b", 6, 9)), "no such table: day_index");
+  EXPECT_EQ(err("save_time_block", block_args("2026-03-08", "c", 6, 9)), "no such table: day_index");
+  EXPECT_EQ(ok("get_time_blocks", R"({"date":"2026-03-07"})"),
+            R"([{"id":"b","startSlot":2,"endSlot":4,"title":"일","category":"work"}])");
+  EXPECT_EQ(ok("get_time_blocks", R"({"date":"2026-03-08"})"), "[]");
+}
+
 TEST_F(TimeBlocks, SavingAnIdAgainReplacesItAndMayMoveItToAnotherDate) {
   ok("save_time_block", block_args("2026-03-07", "b", 2, 4));
   ok("save_time_block", block_args("2026-03-07", "b", 6, 9, "수정"));
