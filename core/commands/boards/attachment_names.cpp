@@ -29,7 +29,8 @@ std::string stored_attachment_name(std::int64_t millis, std::string_view source_
 
 bool is_plain_file_name(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+  // Only the slash separates names here; a colon or a backslash is part of a name.
+  return name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
 }  // namespace quelmora

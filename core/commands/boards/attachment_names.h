@@ -17,7 +17,7 @@ std::string source_file_name(std::string_view path);
 std::string stored_attachment_name(std::int64_t millis, std::string_view source_path);
 
 // A name that stays inside the attachments folder: not empty, not "." or "..", and
-// without a slash, backslash, colon or NUL.
+// without a slash or NUL.
 bool is_plain_file_name(std::string_view name);
 
 }  // namespace quelmora

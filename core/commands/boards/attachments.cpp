@@ -2,7 +2,6 @@
 // copy time: the milliseconds, "_" and the source file's own name. These two commands use
 // only the data folder and never take the connection's lock.
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "commands/boards/board_commands.h"
 #include "platform/clock.h"
 #include "platform/default_program.h"
+#include "platform/files.h"
 #include "platform/os_error.h"
 
 namespace quelmora {
@@ -22,66 +22,36 @@ namespace {
 
 inline constexpr const char* kFileNotFoundText = "File not found";
 
-// Closes a descriptor however the copy ends.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closing can report a late write failure, so the copy checks it.
-  int close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
+// A copy is a document to open, never a program to run, whatever bits the source had.
+constexpr mode_t kStoredFileMode = 0644;
 
- private:
-  int fd_;
-};
+// Copies the whole file under a temporary name and renames it onto `target` only when
+// complete, so a copy stopped part way never stands under a stored name.
+Result<Unit> copy_whole_file(const std::string& source, const std::filesystem::path& target) {
+  auto in = open_regular_file(source);
+  if (!in) return Err{std::move(in).error()};
 
-struct CopyOutcome {
-  int error = 0;              // 0 or the errno of the first failure
-  bool target_opened = false;  // whether the target may now hold a partial copy
-};
+  // The rename would replace a link without following it; a link there was put by
+  // someone else and is answered instead of silently dropped.
+  struct stat existing {};
+  if (::lstat(target.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) return Err{os_error_text(ELOOP)};
 
-// Copies the whole file, replacing a file of the target's name.
-CopyOutcome copy_whole_file(const std::string& source, const std::string& target) {
-  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return {errno};
-  struct stat info {};
-  if (::fstat(in.get(), &info) != 0) return {errno};
-  if (S_ISDIR(info.st_mode)) return {EISDIR};
-  // A pipe or a device would never end or is no file to keep.
-  if (!S_ISREG(info.st_mode)) return {EINVAL};
-
-  // O_NOFOLLOW: a link placed in the folder must not carry the copy to a file elsewhere.
-  FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                            info.st_mode & 0777));
-  if (out.get() < 0) return {errno};
+  auto out = ReplacementFile::create(target, kStoredFileMode);
+  if (!out) return Err{std::move(out).error()};
 
   std::vector<char> buffer(1 << 18);
   for (;;) {
-    const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+    const ssize_t got = ::read(in->fd.get(), buffer.data(), buffer.size());
     if (got < 0) {
       if (errno == EINTR) continue;
-      return {errno, true};
+      return Err{os_error_text(errno)};
     }
     if (got == 0) break;
-    for (ssize_t written = 0; written < got;) {
-      const ssize_t put = ::write(out.get(), buffer.data() + written, static_cast<std::size_t>(got - written));
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return {errno, true};
-      }
-      written += put;
+    if (auto written = out->write_all(std::string_view(buffer.data(), static_cast<std::size_t>(got))); !written) {
+      return written;
     }
   }
-  if (out.close() != 0) return {errno, true};
-  return {};
+  return out->commit();
 }
 
 }  // namespace
@@ -92,21 +62,9 @@ Result<std::string> attach_file(AppState& state, const std::string& source_path)
   std::filesystem::create_directories(folder, created);
   if (created) return Err{os_error_text(created)};
 
-  // The system would read the path only up to a NUL and copy some other file.
-  if (source_path.find('\0') != std::string::npos) return Err{os_error_text(EINVAL)};
-
   const std::int64_t now = now_millis();
   const std::string stored = stored_attachment_name(now < 0 ? 0 : now, source_path);
-  const std::filesystem::path target = folder / stored;
-
-  if (const CopyOutcome copied = copy_whole_file(source_path, target.string()); copied.error != 0) {
-    // A half-written copy is named by no list and would only look like a good one.
-    if (copied.target_opened) {
-      std::error_code ignored;
-      std::filesystem::remove(target, ignored);
-    }
-    return Err{os_error_text(copied.error)};
-  }
+  if (auto copied = copy_whole_file(source_path, folder / stored); !copied) return Err{std::move(copied).error()};
   return stored;
 }
 
@@ -116,7 +74,10 @@ Result<Unit> open_attachment(AppState& state, const std::string& filename) {
 
   std::filesystem::path path = state.data_dir / "attachments" / filename;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return Err{std::string(kFileNotFoundText)};
+  if (::lstat(path.c_str(), &info) != 0) return Err{std::string(kFileNotFoundText)};
+  // attach_file only ever makes regular files; a link placed here could lead the opener
+  // to any file of the user's, and a folder or device is no attachment.
+  if (!S_ISREG(info.st_mode)) return Err{std::string(kNotRegularFileText)};
 
   std::error_code unresolved;
   if (auto full = std::filesystem::absolute(path, unresolved); !unresolved) path = std::move(full);

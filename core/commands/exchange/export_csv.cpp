@@ -119,7 +119,7 @@ Result<Unit> export_csv(AppState& state, const std::string& path) {
   }
 
   // The lock is held until the file is written so the sections show one state of the tables.
-  auto written = write_whole_file(path, text);
+  auto written = write_export_file(state, path, text);
   if (!written) return Err{std::string(kSaveFailedPrefix) + written.error()};
   return success();
 }

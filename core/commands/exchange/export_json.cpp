@@ -141,7 +141,7 @@ Result<Unit> export_json(AppState& state, const std::string& path) {
   write_pretty_object(text, std::move(members), 0);
 
   // The lock is held until the file is written so the document shows one state of the tables.
-  auto written = write_whole_file(path, text);
+  auto written = write_export_file(state, path, text);
   if (!written) return Err{std::string(kSaveFailedPrefix) + written.error()};
   return success();
 }

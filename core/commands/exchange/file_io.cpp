@@ -1,9 +1,13 @@
 #include "commands/exchange/file_io.h"
 
 #include <errno.h>
-#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+
+#include "platform/files.h"
 #include "platform/os_error.h"
 #include "util/utf8.h"
 
@@ -13,59 +17,86 @@ namespace {
 
 constexpr const char* kNulInPathText = "file name contained an unexpected NUL byte";
 constexpr const char* kInvalidUtf8Text = "stream did not contain valid UTF-8";
-constexpr const char* kWriteZeroText = "failed to write whole buffer";
+// The name under which start-up opens the database in the data folder.
+constexpr const char* kDatabaseFileName = "quelmora.db";
 
 // A path with a NUL byte would be cut short by the system call and name another file.
 bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
+// Replacing the database under the open connection would corrupt it; so would replacing
+// the journal beside it. Compared by file identity, so a link or another spelling of
+// the path is caught as well.
+bool is_database_file(const AppState& state, const struct stat& target) {
+  const std::filesystem::path db = state.data_dir / kDatabaseFileName;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    struct stat info {};
+    const std::string name = db.string() + suffix;
+    if (::stat(name.c_str(), &info) == 0 && info.st_dev == target.st_dev && info.st_ino == target.st_ino) return true;
+  }
+  return false;
+}
+
+// The file a link points to, so that the export replaces that file and the link stays.
+Result<std::string> resolved_target(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  std::unique_ptr<char, decltype(&::free)> real(::realpath(path.c_str(), nullptr), &::free);
+  if (!real) return Err{os_error_text(errno)};
+  return std::string(real.get());
+}
+
 }  // namespace
 
-Result<std::string> read_utf8_file(const std::string& path) {
+Result<std::string> read_utf8_file(const std::string& path, std::size_t max_bytes) {
   if (has_nul(path)) return Err{std::string(kNulInPathText)};
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Err{os_error_text(errno)};
+  auto file = open_regular_file(path);
+  if (!file) return Err{std::move(file).error()};
+  if (static_cast<std::size_t>(file->size) > max_bytes) return Err{std::string(kFileTooLargeText)};
 
   std::string content;
+  content.reserve(static_cast<std::size_t>(file->size));
   char buffer[64 * 1024];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(file->fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return Err{os_error_text(error)};
+      return Err{os_error_text(errno)};
     }
     if (n == 0) break;
     content.append(buffer, static_cast<std::size_t>(n));
+    // The file may grow while it is read.
+    if (content.size() > max_bytes) return Err{std::string(kFileTooLargeText)};
   }
-  ::close(fd);
 
   if (find_utf8_fault(content)) return Err{std::string(kInvalidUtf8Text)};
   return content;
 }
 
-Result<Unit> write_whole_file(const std::string& path, std::string_view content) {
+Result<Unit> write_export_file(const AppState& state, const std::string& path, std::string_view content) {
   if (has_nul(path)) return Err{std::string(kNulInPathText)};
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return Err{os_error_text(errno)};
+  auto target = resolved_target(path);
+  if (!target) return Err{std::move(target).error()};
 
-  while (!content.empty()) {
-    const ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return Err{os_error_text(error)};
-    }
-    if (n == 0) {
-      ::close(fd);
-      return Err{std::string(kWriteZeroText)};
-    }
-    content.remove_prefix(static_cast<std::size_t>(n));
+  // A new file gets the usual permissions; a file that is replaced keeps its own.
+  mode_t mode = 0666;
+  bool keep_mode = false;
+  struct stat info {};
+  if (::stat(target->c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return Err{os_error_text(EISDIR)};
+    if (!S_ISREG(info.st_mode)) return Err{std::string(kNotRegularFileText)};
+    if (is_database_file(state, info)) return Err{std::string(kDatabaseTargetText)};
+    // The rename would replace a file the user may not write to; refuse as the write would.
+    if (::access(target->c_str(), W_OK) != 0) return Err{os_error_text(errno)};
+    mode = info.st_mode & 07777;
+    keep_mode = true;
+  } else if (errno != ENOENT) {
+    return Err{os_error_text(errno)};
   }
-  // A failing close can be the first report of a write that never reached the disk.
-  if (::close(fd) != 0 && errno != EINTR) return Err{os_error_text(errno)};
-  return success();
+
+  auto file = ReplacementFile::create(*target, mode, keep_mode);
+  if (!file) return Err{std::move(file).error()};
+  if (auto written = file->write_all(content); !written) return written;
+  return file->commit();
 }
 
 }  // namespace quelmora

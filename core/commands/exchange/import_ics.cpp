@@ -9,7 +9,7 @@ constexpr std::string_view kReadFailedPrefix = "파일을 읽을 수 없습니�
 }  // namespace
 
 Result<std::vector<TimeBlock>> import_ics(const std::string& path, const std::string& date) {
-  auto text = read_utf8_file(path);
+  auto text = read_utf8_file(path, kMaxIcsBytes);
   if (!text) return Err{std::string(kReadFailedPrefix) + text.error()};
   return read_ics_blocks(*text, date);
 }

@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -92,7 +95,7 @@ TEST_F(AttachmentsTest, SourcesThatCannotBeCopiedAnswerTheSystemsErrorAndAddNoth
       {(dir_.path() / "folder").string(), "Is a directory (os error 21)"},
       // A path ending in ".." has no name of its own; it names a folder here.
       {(dir_.path() / "folder" / "..").string(), "Is a directory (os error 21)"},
-      {std::string("/dev/null"), "Invalid argument (os error 22)"},
+      {std::string("/dev/null"), "Not a regular file"},
       {(dir_.path() / "folder").string() + std::string("\0/etc/passwd", 12), "Invalid argument (os error 22)"},
   };
   for (const auto& c : cases) EXPECT_EQ(err("attach_file", Json{{"sourcePath", c.path}}.dump()), c.text) << c.path;
@@ -157,6 +160,78 @@ TEST_F(AttachmentsTest, AFailedStartIsAnswered) {
   EXPECT_EQ(err("open_attachment", Json{{"filename", stored}}.dump()), "Permission denied (os error 13)");
 }
 
+TEST_F(AttachmentsTest, NamesWithAColonOrABackslashAreAttachedAndOpened) {
+  for (const char* name : {"meeting 10:30.txt", "a\\b.txt", "C:report.txt"}) {
+    ++millis_;
+    const std::string stored = Json::parse(attach(source(name, name)));
+    EXPECT_EQ(stored, std::to_string(millis_) + "_" + name);
+    EXPECT_EQ(ok("open_attachment", Json{{"filename", stored}}.dump()), "null") << name;
+    ASSERT_FALSE(opened_.empty());
+    EXPECT_EQ(opened_.back().filename().string(), stored);
+    EXPECT_EQ(read_all(opened_.back()), name);
+  }
+}
+
+TEST_F(AttachmentsTest, CopiesAreStoredWithoutExecutePermission) {
+  const fs::path script = source("run.sh", "#!/bin/sh\n");
+  fs::permissions(script, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+  const std::string stored = Json::parse(attach(script));
+  const mode_t umask_now = ::umask(022);
+  ::umask(umask_now);
+  struct stat info {};
+  ASSERT_EQ(::stat((data_dir_ / "attachments" / stored).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644 & ~umask_now);
+}
+
+TEST_F(AttachmentsTest, ALinkOrAFolderPlacedInTheFolderIsNotOpened) {
+  write_all(dir_.path() / "private.txt", "outside the folder");
+  fs::create_symlink(dir_.path() / "private.txt", data_dir_ / "attachments" / "1700000000000_link.txt");
+  fs::create_directories(data_dir_ / "attachments" / "1700000000000_folder");
+  for (const char* name : {"1700000000000_link.txt", "1700000000000_folder"}) {
+    EXPECT_EQ(err("open_attachment", Json{{"filename", name}}.dump()), "Not a regular file") << name;
+  }
+  EXPECT_TRUE(opened_.empty());
+}
+
+// The copy of a large file is stopped the moment anything appears in the folder: a
+// file under a stored name is then only ever a whole copy.
+TEST_F(AttachmentsTest, ACopyKilledMidWayLeavesNoPartialFileUnderAStoredName) {
+  const fs::path big = dir_.path() / "picked" / "big.bin";
+  fs::create_directories(big.parent_path());
+  { std::ofstream touch(big); }
+  constexpr std::uintmax_t kSize = 256u << 20;
+  fs::resize_file(big, kSize);
+  const fs::path folder = data_dir_ / "attachments";
+
+  bool killed_mid_copy = false;
+  for (int attempt = 0; attempt < 5 && !killed_mid_copy; ++attempt) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const Reply reply = invoke("attach_file", Json{{"sourcePath", big.string()}}.dump());
+      _exit(reply.ok ? 0 : 1);
+    }
+    int status = 0;
+    pid_t ended = 0;
+    while (fs::is_empty(folder) && (ended = waitpid(child, &status, WNOHANG)) == 0) {
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+    killed_mid_copy = WIFSIGNALED(status);
+
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(".")) continue;  // a temporary name, never on any list
+      EXPECT_EQ(fs::file_size(entry.path()), kSize) << name << " is a partial copy";
+    }
+  }
+  EXPECT_TRUE(killed_mid_copy) << "every copy ended before it could be stopped";
+}
+
 TEST(AttachmentNames, TheSourcesOwnNameIsItsLastComponent) {
   const std::pair<const char*, const char*> cases[] = {
       {"/home/user/report.pdf", "report.pdf"},
@@ -180,10 +255,11 @@ TEST(AttachmentNames, TheSourcesOwnNameIsItsLastComponent) {
 }
 
 TEST(AttachmentNames, PlainNames) {
-  EXPECT_TRUE(is_plain_file_name("1700000000123_a & b (1).txt"));
-  EXPECT_TRUE(is_plain_file_name("..."));
-  EXPECT_TRUE(is_plain_file_name(".hidden"));
-  for (std::string_view name : {"", ".", "..", "a/b", "a\\b", "c:d", "/"}) EXPECT_FALSE(is_plain_file_name(name)) << name;
+  // Only the slash separates names on this system: a colon or a backslash is a letter.
+  for (std::string_view name : {"1700000000123_a & b (1).txt", "...", ".hidden", "meeting 10:30.txt", "a\\b", "c:d"}) {
+    EXPECT_TRUE(is_plain_file_name(name)) << name;
+  }
+  for (std::string_view name : {"", ".", "..", "a/b", "/", "a/"}) EXPECT_FALSE(is_plain_file_name(name)) << name;
   EXPECT_FALSE(is_plain_file_name(std::string_view("a\0b", 3)));
 }
 
