@@ -13,6 +13,7 @@
 #include "shell/runtime/application.h"
 #include "shell/runtime/fatal.h"
 #include "shell/runtime/window_events.h"
+#include "shell/startup/graphics.h"
 #include "shell/startup/setup.h"
 #include "shell/testing/e2e_control.h"
 
@@ -87,6 +88,9 @@ void run_with(const ContextFactory& factory) {
 
   auto app = std::move(builder).build(std::move(context).value());
   if (!app) stop("error while running the application: " + app.error());
+  // Qt has read its graphics variables by now; programs the shell starts later must not
+  // inherit them.
+  forget_graphics_variables();
 
   attach_e2e_control_from_environment(**app);
   const int code = (*app)->run();
