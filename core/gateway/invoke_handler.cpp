@@ -26,7 +26,7 @@ struct Command {
 template <class T>
 Result<std::string> reply(Result<T> result) {
   if (!result) return Err{std::move(result).error()};
-  return to_json(result.value());
+  return to_json(std::move(result).value());
 }
 
 // Decoded arguments arrive in the table's order (a braced list is evaluated left to

@@ -1,5 +1,6 @@
 #include "records/json_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -8,6 +9,7 @@ namespace quelmora {
 namespace {
 
 // Writes `"key":` followed by the value; the comma comes before every key but the first.
+// Keys are this file's own literals and need no escapes.
 class ObjectWriter {
  public:
   explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
@@ -15,10 +17,10 @@ class ObjectWriter {
 
   template <class V>
   ObjectWriter& field(std::string_view key, const V& value) {
-    if (!first_) out_ += ',';
+    out_ += first_ ? "\"" : ",\"";
     first_ = false;
-    write_json(out_, key);
-    out_ += ':';
+    out_ += key;
+    out_ += "\":";
     write_json(out_, value);
     return *this;
   }
@@ -28,36 +30,65 @@ class ObjectWriter {
   bool first_ = true;
 };
 
+// For each byte: 0 when it is written as it is, otherwise the letter after the
+// backslash ('u' for the \u00XX form).
+constexpr std::array<char, 256> kEscapes = [] {
+  std::array<char, 256> table{};
+  for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  table['\b'] = 'b';
+  table['\t'] = 't';
+  table['\n'] = 'n';
+  table['\f'] = 'f';
+  table['\r'] = 'r';
+  return table;
+}();
+
+// Both record types of a card share one writer: the record and the view of a row.
+template <class Card>
+void write_card(std::string& out, const Card& r) {
+  ObjectWriter(out)
+      .field("id", r.id)
+      .field("text", r.text)
+      .field("columnName", r.column_name)
+      .field("sortOrder", r.sort_order)
+      .field("description", r.description)
+      .field("attachments", r.attachments)
+      .field("createdAt", r.created_at);
+}
+
 }  // namespace
 
 void write_json(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out.reserve(out.size() + text.size() + 2);
   out += '"';
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else {
-          out += ch;
-        }
+  // Runs of bytes that need no escape are copied whole.
+  const char* run = text.data();
+  const char* const end = text.data() + text.size();
+  for (const char* p = run; p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    const char escape = kEscapes[c];
+    if (escape == 0) continue;
+    out.append(run, p);
+    run = p + 1;
+    if (escape == 'u') {
+      const char sequence[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+      out.append(sequence, sizeof sequence);
+    } else {
+      const char sequence[] = {'\\', escape};
+      out.append(sequence, sizeof sequence);
     }
   }
+  out.append(run, end);
   out += '"';
 }
 
-void write_json(std::string& out, std::int32_t value) { out += std::to_string(value); }
+void write_json(std::string& out, std::int32_t value) {
+  char buffer[12];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, end);
+}
 
 void write_json(std::string& out, bool value) { out += value ? "true" : "false"; }
 
@@ -105,25 +136,16 @@ void write_json(std::string& out, const BrainDumpItem& r) {
       .field("createdAt", r.created_at);
 }
 
-void write_json(std::string& out, const KanbanItem& r) {
-  ObjectWriter(out)
-      .field("id", r.id)
-      .field("text", r.text)
-      .field("columnName", r.column_name)
-      .field("sortOrder", r.sort_order)
-      .field("description", r.description)
-      .field("attachments", r.attachments)
-      .field("createdAt", r.created_at);
-}
+void write_json(std::string& out, const KanbanItem& r) { write_card(out, r); }
+
+void write_json(std::string& out, const KanbanItemView& r) { write_card(out, r); }
 
 void write_json(std::string& out, const KanbanBoard& r) {
-  ObjectWriter(out)
-      .field("backlog", r.backlog)
-      .field("ready", r.ready)
-      .field("inProgress", r.in_progress)
-      .field("review", r.review)
-      .field("done", r.done);
+  ObjectWriter board(out);
+  for (const auto& column : kKanbanColumns) board.field(column.key, r.*column.cards);
 }
+
+void write_json(std::string& out, const JsonText& r) { out += r.text; }
 
 void write_json(std::string& out, const ArchivedItem& r) {
   ObjectWriter(out)

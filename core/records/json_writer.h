@@ -22,10 +22,12 @@ void write_json(std::string& out, const Priority& record);
 void write_json(std::string& out, const TimeBlock& record);
 void write_json(std::string& out, const BrainDumpItem& record);
 void write_json(std::string& out, const KanbanItem& record);
+void write_json(std::string& out, const KanbanItemView& record);
 void write_json(std::string& out, const KanbanBoard& record);
 void write_json(std::string& out, const ArchivedItem& record);
 void write_json(std::string& out, const CategoryMinutes& record);
 void write_json(std::string& out, const DayStats& record);
+void write_json(std::string& out, const JsonText& record);
 // Keeps string literals from decaying into bool.
 inline void write_json(std::string& out, const char* text) { write_json(out, std::string_view(text)); }
 inline void write_json(std::string& out, const std::string& text) { write_json(out, std::string_view(text)); }
@@ -48,5 +50,6 @@ std::string to_json(const T& value) {
   write_json(out, value);
   return out;
 }
+inline std::string to_json(JsonText&& value) { return std::move(value.text); }
 
 }  // namespace quelmora

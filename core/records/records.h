@@ -1,9 +1,11 @@
 #pragma once
 // The records that cross between the core and the page.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelmora {
@@ -47,6 +49,18 @@ struct KanbanItem {
   friend bool operator==(const KanbanItem&, const KanbanItem&) = default;
 };
 
+// A card's fields as views into the row it is read from, for a reply written while the
+// rows are read.
+struct KanbanItemView {
+  std::string_view id;
+  std::string_view text;
+  std::string_view column_name;
+  std::int32_t sort_order = 0;
+  std::string_view description;
+  std::string_view attachments;
+  std::string_view created_at;
+};
+
 struct KanbanBoard {
   std::vector<KanbanItem> backlog;
   std::vector<KanbanItem> ready;
@@ -54,6 +68,25 @@ struct KanbanBoard {
   std::vector<KanbanItem> review;
   std::vector<KanbanItem> done;
   friend bool operator==(const KanbanBoard&, const KanbanBoard&) = default;
+};
+
+// The board's columns in their written order: the column key, which is also the
+// board's JSON key, and the list it fills.
+struct KanbanColumn {
+  std::string_view key;
+  std::vector<KanbanItem> KanbanBoard::*cards;
+};
+inline constexpr std::array<KanbanColumn, 5> kKanbanColumns = {{
+    {"backlog", &KanbanBoard::backlog},
+    {"ready", &KanbanBoard::ready},
+    {"inProgress", &KanbanBoard::in_progress},
+    {"review", &KanbanBoard::review},
+    {"done", &KanbanBoard::done},
+}};
+
+// A reply that its body has already written as compact JSON, straight from its rows.
+struct JsonText {
+  std::string text;
 };
 
 struct ArchivedItem {

@@ -85,10 +85,12 @@ DbError Statement::wrong_type(int column) const {
   return e;
 }
 
-DbResult<std::string> Statement::text(int column) const {
+DbResult<std::string_view> Statement::text_view(int column) const {
   if (sqlite3_column_type(stmt_, column) != SQLITE_TEXT) return Err{wrong_type(column)};
+  // The library wants the pointer asked for before the length.
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-  std::string value(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column));
+  const std::string_view value = bytes != nullptr ? std::string_view(bytes, size) : std::string_view();
   if (auto fault = find_utf8_fault(value)) {
     DbError e;
     e.kind = DbError::Kind::InvalidUtf8;
@@ -97,6 +99,12 @@ DbResult<std::string> Statement::text(int column) const {
     return Err{std::move(e)};
   }
   return value;
+}
+
+DbResult<std::string> Statement::text(int column) const {
+  auto value = text_view(column);
+  if (!value) return Err{std::move(value).error()};
+  return std::string(*value);
 }
 
 DbResult<std::optional<std::string>> Statement::optional_text(int column) const {

@@ -45,6 +45,8 @@ class Statement {
 
   // Typed reads of the current row; a value of another storage type fails the read.
   DbResult<std::string> text(int column) const;
+  // The same checks as text() without a copy: the view stays valid until the next step.
+  DbResult<std::string_view> text_view(int column) const;
   DbResult<std::optional<std::string>> optional_text(int column) const;
   DbResult<std::int64_t> int64(int column) const;
   DbResult<std::int32_t> int32(int column) const;
@@ -67,6 +69,7 @@ class RowReader {
   explicit RowReader(const Statement& row) : row_(row) {}
 
   std::string text(int column) { return error_ ? std::string{} : take(row_.text(column)); }
+  std::string_view text_view(int column) { return error_ ? std::string_view{} : take(row_.text_view(column)); }
   std::optional<std::string> optional_text(int column) {
     return error_ ? std::nullopt : take(row_.optional_text(column));
   }
@@ -78,6 +81,8 @@ class RowReader {
     if (error_) return Err{std::move(*error_)};
     return record;
   }
+  // The first read that failed, for a reader that writes its row instead of building a record.
+  std::optional<DbError>& failure() { return error_; }
 
  private:
   template <class T>

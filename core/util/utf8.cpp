@@ -1,5 +1,8 @@
 #include "util/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace quelmora {
 
 namespace {
@@ -39,11 +42,25 @@ std::size_t sequence_length(std::string_view text, std::size_t i, std::size_t& v
   return len;
 }
 
+// Where the first byte at or after `i` that is not ASCII stands. Most stored texts are
+// mostly ASCII (ids, dates, keys), so eight bytes are tested at a time.
+std::size_t skip_ascii(std::string_view text, std::size_t i) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  while (i + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    i += 8;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 std::optional<Utf8Fault> find_utf8_fault(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size()) {
+  while ((i = skip_ascii(text, i)) < text.size()) {
     std::size_t prefix = 0;
     const std::size_t len = sequence_length(text, i, prefix);
     if (len == 0) {

@@ -20,7 +20,9 @@ Result<Unit> update_brain_dump_item(AppState& state, const std::string& id, cons
                                     const std::string& description);
 Result<Unit> update_brain_dump_attachments(AppState& state, const std::string& id, const std::string& attachments);
 
-Result<KanbanBoard> get_kanban_items(AppState& state);
+// The board as its compact JSON reply (the form of KanbanBoard), written while the
+// cards are read.
+Result<JsonText> get_kanban_items(AppState& state);
 Result<KanbanItem> add_kanban_item(AppState& state, const std::string& text, const std::string& column,
                                    const std::optional<std::string>& description);
 Result<Unit> move_kanban_item(AppState& state, const std::string& id, const std::string& to_column);

@@ -1,42 +1,57 @@
+#include <array>
 #include <string_view>
 
 #include "commands/boards/board_commands.h"
 #include "commands/boards/board_rows.h"
 #include "commands/boards/generate_id.h"
+#include "records/json_writer.h"
 
 namespace quelmora {
 
-namespace {
-
-// Every card of the column, in query order. Keys compare byte for byte: a card whose
-// column name is no key ("Backlog", "todo", "") stands in no list until it is moved.
-std::vector<KanbanItem> items_in_column(const std::vector<KanbanItem>& cards, std::string_view key) {
-  std::vector<KanbanItem> column;
-  for (const auto& card : cards) {
-    if (card.column_name == key) column.push_back(card);
-  }
-  return column;
-}
-
-}  // namespace
-
-Result<KanbanBoard> get_kanban_items(AppState& state) {
+Result<JsonText> get_kanban_items(AppState& state) {
   auto conn = state.db.lock();
   if (!conn) return Err{std::move(conn).error()};
-  // One statement for the whole board; the columns are split in memory.
-  auto rows = query_rows<KanbanItem>(
-      **conn,
+  // One statement for the whole board. Each card is written into its column's text as
+  // it is read, so no record or list of cards is built on the way.
+  auto stmt = (*conn)->prepare(
       "SELECT id, text, column_name, sort_order, description, attachments, created_at FROM kanban "
-      "WHERE status = 'active' ORDER BY sort_order",
-      kanban_item_from_row);
-  if (!rows) return Err{db_error_text(std::move(rows).error())};
+      "WHERE status = 'active' ORDER BY sort_order");
+  if (!stmt) return Err{db_error_text(std::move(stmt).error())};
+  std::array<std::string, kKanbanColumns.size()> columns;
+  for (;;) {
+    auto has_row = stmt->step();
+    if (!has_row) return Err{db_error_text(std::move(has_row).error())};
+    if (!*has_row) break;
+    // Every card is read whole, even one that stands in no column, so an unreadable
+    // card fails the board wherever it is.
+    RowReader r(*stmt);
+    const KanbanItemView card{r.text_view(0), r.text_view(1), r.text_view(2), r.int32(3),
+                              r.text_view(4), r.text_view(5), r.text_view(6)};
+    if (auto& failure = r.failure()) return Err{db_error_text(std::move(*failure))};
+    // Keys compare byte for byte: a card whose column name is no key ("Backlog",
+    // "todo", "") stands in no list until it is moved.
+    for (std::size_t i = 0; i < kKanbanColumns.size(); ++i) {
+      if (card.column_name != kKanbanColumns[i].key) continue;
+      std::string& out = columns[i];
+      out += out.empty() ? '[' : ',';
+      write_json(out, card);
+      break;
+    }
+  }
 
-  KanbanBoard board;
-  board.backlog = items_in_column(*rows, "backlog");
-  board.ready = items_in_column(*rows, "ready");
-  board.in_progress = items_in_column(*rows, "inProgress");
-  board.review = items_in_column(*rows, "review");
-  board.done = items_in_column(*rows, "done");
+  std::size_t size = 2;
+  for (std::size_t i = 0; i < columns.size(); ++i) size += kKanbanColumns[i].key.size() + columns[i].size() + 6;
+  JsonText board;
+  board.text.reserve(size);
+  board.text += '{';
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) board.text += ',';
+    write_json(board.text, kKanbanColumns[i].key);
+    board.text += ':';
+    board.text += columns[i].empty() ? std::string_view("[") : std::string_view(columns[i]);
+    board.text += ']';
+  }
+  board.text += '}';
   return board;
 }
 

@@ -2,6 +2,7 @@
 #include "commands/exchange/file_io.h"
 #include "commands/exchange/pretty_json.h"
 #include "platform/local_time.h"
+#include "records/json_writer.h"
 #include "store/sqlite.h"
 
 namespace quelmora {
@@ -19,95 +20,91 @@ constexpr std::string_view kBrainDumpSql =
 constexpr std::string_view kKanbanSql =
     "SELECT id, text, column_name, sort_order, description, created_at FROM kanban ORDER BY column_name, sort_order";
 
-// Reads one row's columns into members, stopping at the first column that cannot be
-// read as its type.
-class RowReader {
- public:
-  explicit RowReader(const Statement& row) : row_(row) {}
+enum class ColumnKind { Text, Integer, Boolean };
 
-  RowReader& text(std::string_view key, int column) {
-    if (error_) return *this;
-    auto value = row_.text(column);
-    if (!value) error_ = std::move(value).error();
-    else members_.push_back({key, std::move(value).value()});
-    return *this;
-  }
-  RowReader& integer(std::string_view key, int column) {
-    if (error_) return *this;
-    auto value = row_.int32(column);
-    if (!value) error_ = std::move(value).error();
-    else members_.push_back({key, *value});
-    return *this;
-  }
-  RowReader& boolean(std::string_view key, int column) {
-    if (error_) return *this;
-    auto value = row_.int32(column);
-    if (!value) error_ = std::move(value).error();
-    else members_.push_back({key, *value != 0});
-    return *this;
-  }
-  DbResult<std::vector<JsonMember>> finish() {
-    if (error_) return Err{std::move(*error_)};
-    return std::move(members_);
-  }
+// One selected column of an export query, by its position in the SELECT, and the
+// member it becomes.
+struct ExportedColumn {
+  std::string_view key;
+  ColumnKind kind;
+};
 
- private:
-  const Statement& row_;
-  std::vector<JsonMember> members_;
-  std::optional<DbError> error_;
+// One column's value as read from the current row; a text is a view into the row.
+struct ColumnValue {
+  std::string_view text;
+  std::int32_t number = 0;
 };
 
 // Runs one query and writes each row, in the query's order, as a record of the array.
-template <class Map>
-DbResult<std::string> records_of(Connection& db, std::string_view sql, Map map) {
+// The columns are all read, in column order, before the record is written, so the
+// first one that cannot be read as its type is the one answered.
+DbResult<std::string> records_of(Connection& db, std::string_view sql, std::initializer_list<ExportedColumn> columns) {
+  const std::vector<ExportedColumn> table(columns);
+  std::vector<std::string_view> keys;
+  for (const auto& column : table) keys.push_back(column.key);
+  const PrettyObjectShape shape(std::move(keys), 2);
+
   auto stmt = db.prepare(sql);
   if (!stmt) return Err{std::move(stmt).error()};
   PrettyArray array(1);
+  std::vector<ColumnValue> values(table.size());
   for (;;) {
     auto has_row = stmt->step();
     if (!has_row) return Err{std::move(has_row).error()};
     if (!*has_row) break;
-    auto members = map(RowReader(*stmt));
-    if (!members) return Err{std::move(members).error()};
-    array.add(std::move(members).value());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      const int column = static_cast<int>(i);
+      if (table[i].kind == ColumnKind::Text) {
+        auto text = stmt->text_view(column);
+        if (!text) return Err{std::move(text).error()};
+        values[i].text = *text;
+      } else {
+        auto number = stmt->int32(column);
+        if (!number) return Err{std::move(number).error()};
+        values[i].number = *number;
+      }
+    }
+    array.add(shape, [&](std::string& out, std::size_t i) {
+      switch (table[i].kind) {
+        case ColumnKind::Text: write_json(out, values[i].text); break;
+        case ColumnKind::Integer: write_json(out, values[i].number); break;
+        case ColumnKind::Boolean: write_json(out, values[i].number != 0); break;
+      }
+    });
   }
   return array.take();
 }
 
+using enum ColumnKind;
+
 DbResult<std::string> priority_records(Connection& db) {
-  return records_of(db, kPrioritiesSql, [](RowReader row) {
-    return row.text("id", 0).text("date", 1).integer("sortOrder", 2).text("text", 3).boolean("done", 4).finish();
-  });
+  return records_of(db, kPrioritiesSql,
+                    {{"id", Text}, {"date", Text}, {"sortOrder", Integer}, {"text", Text}, {"done", Boolean}});
 }
 
 DbResult<std::string> time_block_records(Connection& db) {
-  return records_of(db, kTimeBlocksSql, [](RowReader row) {
-    return row.text("id", 0)
-        .text("date", 1)
-        .integer("startSlot", 2)
-        .integer("endSlot", 3)
-        .text("title", 4)
-        .text("category", 5)
-        .finish();
-  });
+  return records_of(db, kTimeBlocksSql,
+                    {{"id", Text},
+                     {"date", Text},
+                     {"startSlot", Integer},
+                     {"endSlot", Integer},
+                     {"title", Text},
+                     {"category", Text}});
 }
 
 DbResult<std::string> brain_dump_records(Connection& db) {
-  return records_of(db, kBrainDumpSql, [](RowReader row) {
-    return row.text("id", 0).text("text", 1).boolean("done", 2).text("description", 3).text("createdAt", 4).finish();
-  });
+  return records_of(db, kBrainDumpSql,
+                    {{"id", Text}, {"text", Text}, {"done", Boolean}, {"description", Text}, {"createdAt", Text}});
 }
 
 DbResult<std::string> kanban_records(Connection& db) {
-  return records_of(db, kKanbanSql, [](RowReader row) {
-    return row.text("id", 0)
-        .text("text", 1)
-        .text("columnName", 2)
-        .integer("sortOrder", 3)
-        .text("description", 4)
-        .text("createdAt", 5)
-        .finish();
-  });
+  return records_of(db, kKanbanSql,
+                    {{"id", Text},
+                     {"text", Text},
+                     {"columnName", Text},
+                     {"sortOrder", Integer},
+                     {"description", Text},
+                     {"createdAt", Text}});
 }
 
 }  // namespace
@@ -137,7 +134,10 @@ Result<Unit> export_json(AppState& state, const std::string& path) {
   members.push_back({"brainDump", std::move(brain_dump).value()});
   members.push_back({"kanban", std::move(kanban).value()});
   members.push_back({"exportedAt", std::move(exported_at)});
+  std::size_t size = 2;
+  for (const auto& member : members) size += member.key.size() + member.text.size() + 8;
   std::string text;
+  text.reserve(size);
   write_pretty_object(text, std::move(members), 0);
 
   // The lock is held until the file is written so the document shows one state of the tables.

@@ -52,10 +52,34 @@ void write_pretty_object(std::string& out, std::vector<WrittenMember> members, i
   write_object(out, members, depth, [](std::string& o, const WrittenMember& m) { o += m.text; });
 }
 
-void PrettyArray::add(std::vector<JsonMember> members) {
+PrettyObjectShape::PrettyObjectShape(std::vector<std::string_view> keys, int depth) {
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  for (const std::size_t index : order) {
+    std::string prefix = members_.empty() ? "{\n" : ",\n";
+    indent(prefix, depth + 1);
+    write_json(prefix, keys[index]);
+    prefix += ": ";
+    members_.push_back({index, std::move(prefix)});
+  }
+  if (members_.empty()) {
+    closing_ = "{}";
+    return;
+  }
+  closing_ = "\n";
+  indent(closing_, depth);
+  closing_ += '}';
+}
+
+void PrettyArray::open_element() {
   body_ += empty_ ? "[\n" : ",\n";
   empty_ = false;
   indent(body_, depth_ + 1);
+}
+
+void PrettyArray::add(std::vector<JsonMember> members) {
+  open_element();
   write_pretty_object(body_, std::move(members), depth_ + 1);
 }
 

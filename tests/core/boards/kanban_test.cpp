@@ -1,5 +1,8 @@
 #include "boards/board_test.h"
+#include "commands/boards/board_rows.h"
+#include "records/json_writer.h"
 #include "store/database.h"
+#include "support/edge_texts.h"
 
 namespace quelmora::testing {
 namespace {
@@ -15,6 +18,10 @@ class KanbanTest : public BoardTest {
       out += card["id"].get<std::string>() + ":" + std::to_string(card["sortOrder"].get<int>());
     }
     return out;
+  }
+  std::string board_through_gateway() {
+    const Reply reply = invoke("get_kanban_items");
+    return reply.ok ? reply.text : "error: " + reply.text;
   }
   void card(const std::string& id, const std::string& column, int position, const std::string& status = "active") {
     sql("INSERT INTO kanban (id, text, column_name, sort_order, status) VALUES ('" + id + "', 'card " + id +
@@ -207,6 +214,65 @@ TEST_F(KanbanTest, AnUnreadableCardFailsTheWholeBoard) {
   EXPECT_EQ(err("get_kanban_items"), "Integer 3000000000 out of range at index 3");
   sql("UPDATE kanban SET sort_order = 1, text = x'ff' WHERE id = 'bad'");
   EXPECT_EQ(err("get_kanban_items"), "Invalid column type Blob at index: 1, name: text");
+}
+
+// The board as the record writer gives it: every card read into a record, the records
+// split into their columns, the board written whole.
+std::string board_through_records(AppState& state) {
+  auto conn = state.db.lock();
+  auto rows = query_rows<KanbanItem>(
+      **conn,
+      "SELECT id, text, column_name, sort_order, description, attachments, created_at FROM kanban "
+      "WHERE status = 'active' ORDER BY sort_order",
+      kanban_item_from_row);
+  if (!rows) return "error: " + db_error_text(std::move(rows).error());
+  KanbanBoard board;
+  for (const auto& column : kKanbanColumns) {
+    for (const auto& card : *rows) {
+      if (card.column_name == column.key) (board.*column.cards).push_back(card);
+    }
+  }
+  return to_json(board);
+}
+
+TEST_F(KanbanTest, TheBoardWrittenFromItsRowsIsTheRecordWritersTextByteForByte) {
+  const auto texts = edge_texts();
+  {
+    auto conn = state_->db.lock();
+    const char* columns[] = {"backlog", "ready", "inProgress", "review", "done", "todo", "Backlog"};
+    const char* statuses[] = {"active", "active", "archived", "active", "deleted"};
+    for (std::size_t i = 0; i < texts.size() * 3; ++i) {
+      const std::string& text = texts[i % texts.size()];
+      const std::string& other = texts[(i * 7 + 3) % texts.size()];
+      auto inserted = execute_with(**conn,
+                                   "INSERT INTO kanban (id, text, column_name, sort_order, description, attachments, "
+                                   "status, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                                   "id" + std::to_string(i) + other, text, columns[i % 7], std::int64_t(i % 4) - 1, other,
+                                   i % 2 ? text : std::string("[]"), statuses[i % 5], other + "시각");
+      ASSERT_TRUE(inserted.ok()) << db_error_text(inserted.error());
+    }
+  }
+  const std::string expected = board_through_records(*state_);
+  ASSERT_EQ(expected.rfind("{\"backlog\":[{", 0), 0u) << expected;
+  EXPECT_EQ(board_through_gateway(), expected);
+
+  // Unreadable cards fail both the same way, in a listed column or in none.
+  const char* faults[] = {
+      "UPDATE kanban SET description = CAST(x'41e0' AS TEXT) WHERE rowid = 4",
+      "UPDATE kanban SET attachments = CAST(x'c0af' AS TEXT) WHERE rowid = 6",
+      "UPDATE kanban SET text = x'00' WHERE rowid = 1",
+      "UPDATE kanban SET created_at = x'41' WHERE rowid = 2",
+      "UPDATE kanban SET sort_order = 1.5 WHERE rowid = 4",
+      "UPDATE kanban SET sort_order = -2147483649 WHERE rowid = 1",
+  };
+  for (const char* fault : faults) {
+    sql("SAVEPOINT fault");
+    sql(fault);
+    const std::string failed = board_through_records(*state_);
+    EXPECT_EQ(failed.rfind("error: ", 0), 0u) << fault;
+    EXPECT_EQ(board_through_gateway(), failed) << fault;
+    sql("ROLLBACK TO fault; RELEASE fault");
+  }
 }
 
 TEST_F(KanbanTest, TheOpeningMigrationMovesOldTodoCardsToBacklog) {

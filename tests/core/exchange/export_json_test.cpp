@@ -2,7 +2,10 @@
 
 #include "export_fixture.h"
 #include "exchange_test_support.h"
+#include "commands/exchange/pretty_json.h"
 #include "platform/local_time.h"
+#include "store/app_state.h"
+#include "support/edge_texts.h"
 #include "support/test_store.h"
 
 namespace quelmora::testing {
@@ -65,6 +68,114 @@ TEST_F(ExportJsonTest, QueryFailuresAnswerTheDatabaseTextAndWriteNothing) {
   sql("UPDATE priorities SET done = 1; DROP TABLE kanban");
   EXPECT_EQ(err("export_json", path_args(out_)), "no such table: kanban");
   EXPECT_FALSE(std::filesystem::exists(out_));
+}
+
+// The document as the member-list writer gives it: each row read into a list of members,
+// which the writer sorts by key, and the arrays put together as written members.
+std::string export_through_members(AppState& state, const std::string& exported_at) {
+  struct Query {
+    std::string_view key;
+    std::string_view sql;
+    std::vector<std::pair<std::string_view, char>> columns;  // 't'ext, 'i'nteger, 'b'oolean
+  };
+  const Query queries[] = {
+      {"priorities", "SELECT id, date, sort_order, text, done FROM priorities ORDER BY date, sort_order",
+       {{"id", 't'}, {"date", 't'}, {"sortOrder", 'i'}, {"text", 't'}, {"done", 'b'}}},
+      {"timeBlocks",
+       "SELECT id, date, start_slot, end_slot, title, category FROM time_blocks ORDER BY date, start_slot",
+       {{"id", 't'}, {"date", 't'}, {"startSlot", 'i'}, {"endSlot", 'i'}, {"title", 't'}, {"category", 't'}}},
+      {"brainDump", "SELECT id, text, done, description, created_at FROM brain_dump ORDER BY created_at",
+       {{"id", 't'}, {"text", 't'}, {"done", 'b'}, {"description", 't'}, {"createdAt", 't'}}},
+      {"kanban",
+       "SELECT id, text, column_name, sort_order, description, created_at FROM kanban ORDER BY column_name, "
+       "sort_order",
+       {{"id", 't'}, {"text", 't'}, {"columnName", 't'}, {"sortOrder", 'i'}, {"description", 't'}, {"createdAt", 't'}}},
+  };
+  auto conn = state.db.lock();
+  std::vector<WrittenMember> document;
+  for (const auto& query : queries) {
+    auto stmt = (*conn)->prepare(query.sql);
+    if (!stmt) return "error: " + db_error_text(std::move(stmt).error());
+    PrettyArray array(1);
+    for (;;) {
+      auto has_row = stmt->step();
+      if (!has_row) return "error: " + db_error_text(std::move(has_row).error());
+      if (!*has_row) break;
+      std::vector<JsonMember> members;
+      for (std::size_t i = 0; i < query.columns.size(); ++i) {
+        const auto [key, kind] = query.columns[i];
+        if (kind == 't') {
+          auto text = stmt->text(static_cast<int>(i));
+          if (!text) return "error: " + db_error_text(std::move(text).error());
+          members.push_back({key, *text});
+        } else {
+          auto number = stmt->int32(static_cast<int>(i));
+          if (!number) return "error: " + db_error_text(std::move(number).error());
+          members.push_back({key, kind == 'b' ? JsonScalar(*number != 0) : JsonScalar(*number)});
+        }
+      }
+      array.add(std::move(members));
+    }
+    document.push_back({query.key, array.take()});
+  }
+  std::string stamp;
+  write_pretty_scalar(stamp, JsonScalar(exported_at));
+  document.push_back({"exportedAt", stamp});
+  std::string text;
+  write_pretty_object(text, std::move(document), 0);
+  return text;
+}
+
+TEST_F(ExportJsonTest, TheDocumentWrittenFromItsRowsIsTheMemberWritersTextByteForByte) {
+  const auto texts = edge_texts();
+  {
+    auto conn = state_->db.lock();
+    for (std::size_t i = 0; i < texts.size() * 2; ++i) {
+      const std::string& text = texts[i % texts.size()];
+      const std::string& other = texts[(i * 5 + 2) % texts.size()];
+      const std::string id = std::to_string(i) + other;
+      const auto number = static_cast<std::int64_t>(i % 3) - 1;
+      for (auto status : {
+               execute_with(**conn,
+                            "INSERT INTO priorities (id, date, sort_order, text, done) VALUES (?1, ?2, ?3, ?4, ?5)",
+                            id, other, number, text, std::int64_t(i % 3)),
+               execute_with(**conn,
+                            "INSERT INTO time_blocks (id, date, start_slot, end_slot, title, category) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                            id, other, number, std::int64_t(i), text, other),
+               execute_with(**conn,
+                            "INSERT INTO brain_dump (id, text, done, description, created_at) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5)",
+                            id, text, std::int64_t(i % 2), other, other),
+               execute_with(**conn,
+                            "INSERT INTO kanban (id, text, column_name, sort_order, description, created_at) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                            id, text, other, number, text, other),
+           }) {
+        ASSERT_TRUE(status.ok()) << db_error_text(status.error());
+      }
+    }
+  }
+  const std::string expected = export_through_members(*state_, "2024-03-07T12:34:56.789+09:00");
+  ASSERT_EQ(expected.rfind("{\n  \"brainDump\": [\n    {\n", 0), 0u) << expected;
+  ok("export_json", path_args(out_));
+  EXPECT_EQ(read_bytes(out_), expected);
+
+  // Unreadable rows fail both with the same text, the first bad column in column order.
+  const char* faults[] = {
+      "UPDATE priorities SET done = 'yes', text = x'01' WHERE rowid = 3",
+      "UPDATE time_blocks SET title = CAST(x'e080af' AS TEXT) WHERE rowid = 5",
+      "UPDATE brain_dump SET created_at = x'00', done = 2.5 WHERE rowid = 7",
+      "UPDATE kanban SET sort_order = 4294967296, description = CAST(x'ff' AS TEXT) WHERE rowid = 2",
+  };
+  for (const char* fault : faults) {
+    sql("SAVEPOINT fault");
+    sql(fault);
+    const std::string failed = export_through_members(*state_, "");
+    EXPECT_EQ(failed.rfind("error: ", 0), 0u) << fault;
+    EXPECT_EQ("error: " + err("export_json", path_args(dir_.path() / "failed.json")), failed) << fault;
+    sql("ROLLBACK TO fault; RELEASE fault");
+  }
 }
 
 TEST_F(ExportJsonTest, PoisonedLockWritesNothing) {
