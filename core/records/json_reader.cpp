@@ -7,6 +7,28 @@ namespace quelmora {
 
 namespace {
 
+// Integers beyond 64 bits travel as their digits in a binary value, which JSON text
+// itself can never produce; the subtype marks them as such.
+constexpr std::uint64_t kWideIntegerSubtype = 64;
+
+bool is_wide_integer(const Json& value) {
+  return value.is_binary() && value.get_binary().has_subtype() &&
+         value.get_binary().subtype() == kWideIntegerSubtype;
+}
+
+class ArgumentParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  explicit ArgumentParser(Json& root) : json_sax_dom_parser(root, false) {}
+
+  // The parser hands over an integer it cannot hold as a floating-point number, with
+  // the literal as written.
+  bool number_float(Json::number_float_t value, const Json::string_t& literal) {
+    if (literal.find_first_of(".eE") != Json::string_t::npos) return json_sax_dom_parser::number_float(value, literal);
+    Json::binary_t digits(std::vector<std::uint8_t>(literal.begin(), literal.end()), kWideIntegerSubtype);
+    return binary(digits);
+  }
+};
+
 std::string quoted_for_message(const std::string& text) {
   std::string out = "\"";
   for (const char ch : text) {
@@ -97,7 +119,18 @@ std::string assign(T& field, Result<T> read) {
 
 }  // namespace
 
+Json parse_arguments(std::string_view text) {
+  Json root;
+  ArgumentParser parser(root);
+  if (!Json::sax_parse(text, &parser) || parser.is_errored()) return Json(Json::value_t::discarded);
+  return root;
+}
+
 std::string describe_json_value(const Json& value) {
+  if (is_wide_integer(value)) {
+    const auto& digits = value.get_binary();
+    return "integer `" + std::string(digits.begin(), digits.end()) + "`";
+  }
   switch (value.type()) {
     case Json::value_t::number_integer: return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
     case Json::value_t::number_unsigned: return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
@@ -128,16 +161,18 @@ Result<bool> read_bool(const Json& value) {
 Result<std::int32_t> read_i32(const Json& value) {
   constexpr auto lo = std::numeric_limits<std::int32_t>::min();
   constexpr auto hi = std::numeric_limits<std::int32_t>::max();
-  if (value.is_number_integer() && !value.is_number_unsigned()) {
-    const auto n = value.get<std::int64_t>();
-    if (n < lo || n > hi) return Err{"invalid value: " + describe_json_value(value) + ", expected i32"};
-    return static_cast<std::int32_t>(n);
-  }
+  const auto out_of_range = [&] { return Err{"invalid value: " + describe_json_value(value) + ", expected i32"}; };
   if (value.is_number_unsigned()) {
     const auto n = value.get<std::uint64_t>();
-    if (n > static_cast<std::uint64_t>(hi)) return Err{"invalid value: " + describe_json_value(value) + ", expected i32"};
+    if (n > static_cast<std::uint64_t>(hi)) return out_of_range();
     return static_cast<std::int32_t>(n);
   }
+  if (value.is_number_integer()) {
+    const auto n = value.get<std::int64_t>();
+    if (n < lo || n > hi) return out_of_range();
+    return static_cast<std::int32_t>(n);
+  }
+  if (is_wide_integer(value)) return out_of_range();
   return Err{invalid_type(value, "i32")};
 }
 

@@ -18,6 +18,12 @@ namespace quelmora {
 // that order is the one reported.
 using Json = nlohmann::ordered_json;
 
+// Parses an argument object as the page sent it; a text that is not JSON answers a
+// discarded value. An integer written beyond the 64-bit range stays an integer (its
+// digits are kept) instead of becoming a floating-point number, so what arrived is
+// described as the integer it is.
+Json parse_arguments(std::string_view text);
+
 // "integer `3`", "floating point `3.5`", "string \"abc\"", "boolean `true`", "null",
 // "map", "sequence".
 std::string describe_json_value(const Json& value);

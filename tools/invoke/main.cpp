@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
 
   Json args = Json::object();
   if (argc == 4) {
-    args = Json::parse(argv[3], nullptr, false);
+    args = parse_arguments(argv[3]);
     if (args.is_discarded()) {
       std::cerr << "ARGS_JSON is not valid JSON\n";
       return 2;

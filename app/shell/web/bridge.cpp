@@ -109,7 +109,7 @@ void Bridge::invoke(double call_id, const QString& command, const QString& args_
     return;
   }
 
-  Json args = Json::parse(args_json.toStdString(), nullptr, false);
+  Json args = parse_arguments(args_json.toStdString());
   if (args.is_discarded()) {
     respond(error_reply("the arguments are not valid JSON"));
     return;

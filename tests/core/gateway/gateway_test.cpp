@@ -64,6 +64,31 @@ TEST_F(Gateway, ArgumentErrorTexts) {
        "invalid args `description` for command `add_brain_dump_item`: invalid type: integer `5`, expected a string"},
       {"reorder_kanban_items", R"({"column":"ready","ids":["a",2]})",
        "invalid args `ids` for command `reorder_kanban_items`: invalid type: integer `2`, expected a string"},
+      // integers beyond the 64-bit range are still integers, out of range or of the wrong type
+      {"save_time_block",
+       R"({"date":"d","block":{"id":"b","startSlot":18446744073709551616,"endSlot":2,"title":"t","category":"c"}})",
+       "invalid args `block` for command `save_time_block`: invalid value: integer `18446744073709551616`, expected "
+       "i32"},
+      {"save_time_block", R"({"date":"d","block":["b",1,-9223372036854775809,"t","c"]})",
+       "invalid args `block` for command `save_time_block`: invalid value: integer `-9223372036854775809`, expected "
+       "i32"},
+      {"save_priorities", R"({"date":"d","priorities":[["a","t",false,99999999999999999999999]]})",
+       "invalid args `priorities` for command `save_priorities`: invalid value: integer `99999999999999999999999`, "
+       "expected i32"},
+      {"save_time_block", R"({"date":"d","block":{"id":"b","startSlot":4294967296,"endSlot":2,"title":"t","category":"c"}})",
+       "invalid args `block` for command `save_time_block`: invalid value: integer `4294967296`, expected i32"},
+      {"save_time_block", R"({"date":"d","block":{"id":"b","startSlot":18446744073709551616.0,"endSlot":2}})",
+       "invalid args `block` for command `save_time_block`: invalid type: floating point `18446744073709551616.0`, "
+       "expected i32"},
+      {"save_time_block", R"({"date":"d","block":{"id":"b","startSlot":1e19,"endSlot":2}})",
+       "invalid args `block` for command `save_time_block`: invalid type: floating point `10000000000000000000.0`, "
+       "expected i32"},
+      {"get_priorities", R"({"date":18446744073709551616})",
+       "invalid args `date` for command `get_priorities`: invalid type: integer `18446744073709551616`, expected a "
+       "string"},
+      {"save_priorities", R"({"date":"d","priorities":[{"id":"a","text":"t","done":-18446744073709551616}]})",
+       "invalid args `priorities` for command `save_priorities`: invalid type: integer `-18446744073709551616`, "
+       "expected a boolean"},
       {"get_stats", R"({"startDate":"2026-03-01"})",
        "invalid args `endDate` for command `get_stats`: command get_stats missing required key endDate"},
       {"update_kanban_attachments", R"({"id":"x","attachments":[]})",

@@ -14,7 +14,7 @@ StoreTest::StoreTest() : data_dir_(dir_.path() / "data") {
 }
 
 Reply StoreTest::invoke(const std::string& command, const std::string& args_json) {
-  auto reply = invoke_handler(state_.get(), command, Json::parse(args_json));
+  auto reply = invoke_handler(state_.get(), command, parse_arguments(args_json));
   if (!reply) return Reply{false, command_not_found_text(command)};
   return *reply;
 }
