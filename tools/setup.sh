@@ -15,6 +15,8 @@ packages=(
   libbrotli-dev qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
   # interface build and end-to-end tests in a real window
   nodejs npm xvfb xauth fonts-noto-cjk procps
+  # real clicks on the tray icon through the tests' own tray (tests/e2e/tools)
+  libx11-dev xdotool
   # opening attachments with the desktop's default program
   xdg-utils
 )

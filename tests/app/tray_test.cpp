@@ -2,7 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTimer>
 
 #include "shell/tray/tray.h"
@@ -10,6 +13,20 @@
 
 namespace quelmora::shell {
 namespace {
+
+// Runs the event loop until `done` holds (timers fire only in it, so presses made
+// without it in between are always within the double-click interval).
+bool run_events_until(const std::function<bool()>& done, int timeout_ms = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeout_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+int double_click_interval() { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
 class TrayTest : public ::testing::Test {
  protected:
@@ -107,22 +124,99 @@ TEST_F(TrayTest, MissingMainWindowIsIgnored) {
   EXPECT_FALSE(bare->requested_exit());
 }
 
-TEST_F(TrayTest, LeftPressOpensTheMenu) {
-  emit tray->activated(QSystemTrayIcon::Trigger);
-  EXPECT_TRUE(tray->menu()->isVisible());
-  tray->menu()->hide();
+// One press of the left or the right button opens the menu once the double-click
+// interval has passed without a second press; the middle button opens nothing.
+TEST_F(TrayTest, ASinglePressOpensTheMenuAfterTheDoubleClickInterval) {
+  const struct {
+    QSystemTrayIcon::ActivationReason press;
+    bool menu;
+  } cases[] = {{QSystemTrayIcon::Trigger, true}, {QSystemTrayIcon::Context, true}, {QSystemTrayIcon::MiddleClick, false}};
+  for (const auto& c : cases) {
+    window->hide();
+    QElapsedTimer clock;
+    clock.start();
+    emit tray->activated(c.press);
+    EXPECT_FALSE(tray->menu()->isVisible()) << c.press << ": a second press may still follow";
+    ASSERT_TRUE(run_events_until([&] { return !tray->sorting_click(); })) << c.press;
+    EXPECT_GE(clock.elapsed(), double_click_interval()) << c.press;
+    EXPECT_EQ(tray->menu()->isVisible(), c.menu) << c.press;
+    EXPECT_FALSE(window->isVisible()) << c.press;
+    tray->menu()->hide();
+  }
 }
 
-TEST(TrayEventMapping, ActivationsBecomeTrayEvents) {
+// The menu of the first press would take the second press: a double-click with any
+// button must reach the window instead, and no menu is left open.
+TEST_F(TrayTest, TwoPressesWithinTheIntervalShowTheWindowWithAnyButton) {
+  for (const auto press : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick}) {
+    window->hide();
+    emit tray->activated(press);
+    emit tray->activated(press);
+    EXPECT_TRUE(window->isVisible()) << press;
+    EXPECT_FALSE(tray->sorting_click()) << press << ": nothing is left waiting to open the menu";
+    EXPECT_FALSE(tray->menu()->isVisible()) << press;
+  }
+}
+
+// Qt's own double-click report of the left button follows its first press.
+TEST_F(TrayTest, ThePlatformsDoubleClickShowsTheWindowWithoutAMenu) {
+  window->hide();
+  emit tray->activated(QSystemTrayIcon::Trigger);
+  emit tray->activated(QSystemTrayIcon::DoubleClick);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(tray->sorting_click());
+  EXPECT_FALSE(tray->menu()->isVisible());
+}
+
+TEST(TrayEventMapping, ActivationsStandForPresses) {
+  EXPECT_EQ(pressed_button(QSystemTrayIcon::Trigger), MouseButton::Left);
+  EXPECT_EQ(pressed_button(QSystemTrayIcon::Context), MouseButton::Right);
+  EXPECT_EQ(pressed_button(QSystemTrayIcon::MiddleClick), MouseButton::Middle);
+  EXPECT_FALSE(pressed_button(QSystemTrayIcon::DoubleClick));
+  EXPECT_FALSE(pressed_button(QSystemTrayIcon::Unknown));
+}
+
+// Presses, each either at once after the previous one (within the interval: no event
+// is processed in between) or after the interval has run out, and what the sorter makes
+// of them.
+TEST(TrayClickSorter, PressesBecomeSinglePressesOrDoubleClicks) {
   using K = TrayEvent::Kind;
-  const auto trigger = tray_event_for(QSystemTrayIcon::Trigger);
-  ASSERT_TRUE(trigger);
-  EXPECT_EQ(trigger->kind, K::Click);
-  EXPECT_EQ(trigger->button, MouseButton::Left);
-  EXPECT_EQ(tray_event_for(QSystemTrayIcon::Context)->button, MouseButton::Right);
-  EXPECT_EQ(tray_event_for(QSystemTrayIcon::MiddleClick)->button, MouseButton::Middle);
-  EXPECT_EQ(tray_event_for(QSystemTrayIcon::DoubleClick)->kind, K::DoubleClick);
-  EXPECT_FALSE(tray_event_for(QSystemTrayIcon::Unknown));
+  using B = MouseButton;
+  struct Press {
+    B button;
+    bool after_the_interval;
+  };
+  struct Sorted {
+    K kind;
+    B button;
+    bool operator==(const Sorted&) const = default;
+  };
+  const struct {
+    const char* what;
+    std::vector<Press> presses;
+    std::vector<Sorted> sorted;
+  } cases[] = {
+      {"one press", {{B::Left, false}}, {{K::Click, B::Left}}},
+      {"two quick presses", {{B::Left, false}, {B::Left, false}}, {{K::DoubleClick, B::Left}}},
+      {"two quick right presses", {{B::Right, false}, {B::Right, false}}, {{K::DoubleClick, B::Right}}},
+      {"two quick middle presses", {{B::Middle, false}, {B::Middle, false}}, {{K::DoubleClick, B::Middle}}},
+      {"two slow presses", {{B::Left, false}, {B::Left, true}}, {{K::Click, B::Left}, {K::Click, B::Left}}},
+      {"two buttons", {{B::Left, false}, {B::Right, false}}, {{K::Click, B::Left}, {K::Click, B::Right}}},
+      {"a double-click, then one press",
+       {{B::Right, false}, {B::Right, false}, {B::Right, false}},
+       {{K::DoubleClick, B::Right}, {K::Click, B::Right}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Sorted> sorted;
+    TrayClickSorter sorter(std::chrono::milliseconds(50),
+                           [&](const TrayEvent& event) { sorted.push_back({event.kind, event.button}); });
+    for (const Press& press : c.presses) {
+      if (press.after_the_interval) ASSERT_TRUE(run_events_until([&] { return !sorter.waiting(); })) << c.what;
+      sorter.press(press.button);
+    }
+    ASSERT_TRUE(run_events_until([&] { return !sorter.waiting(); })) << c.what;
+    EXPECT_EQ(sorted, c.sorted) << c.what;
+  }
 }
 
 }  // namespace

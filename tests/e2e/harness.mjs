@@ -28,6 +28,11 @@ export function invokeToolPath() {
   return process.env.QUELMORA_INVOKE ?? path.resolve(path.dirname(exePath()), '../tools/invoke/quelmora-invoke');
 }
 
+// The tests' own system tray (tests/e2e/tools/tray_host.c), built beside the program.
+export function trayHostPath() {
+  return process.env.QUELMORA_TRAY_HOST ?? path.resolve(path.dirname(exePath()), '../tests/e2e/quelmora-tray-host');
+}
+
 export function artifactsDir() {
   return path.resolve(process.env.QUELMORA_ARTIFACTS ?? path.join(os.tmpdir(), 'quelmora-e2e-artifacts'));
 }
@@ -94,13 +99,13 @@ export async function releaseFifo(file, settled = () => false, timeout = 10000) 
 }
 
 // A folder laid out as a user's would be: the program alone in app/, and the per-user
-// folders (data, cache, config, runtime) under xdg/.
+// folders (data, state, cache, config, runtime) under xdg/.
 export async function makeAppFolder() {
   const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'quelmora-e2e-'));
   await fs.mkdir(path.join(dir, 'app'));
   await fs.copyFile(exePath(), path.join(dir, 'app', 'quelmora'));
   await fs.chmod(path.join(dir, 'app', 'quelmora'), 0o755);
-  for (const sub of ['data', 'cache', 'config']) await fs.mkdir(path.join(dir, 'xdg', sub), { recursive: true });
+  for (const sub of ['data', 'state', 'cache', 'config']) await fs.mkdir(path.join(dir, 'xdg', sub), { recursive: true });
   await fs.mkdir(path.join(dir, 'xdg', 'runtime'), { mode: 0o700 });
   try {
     await fs.mkdir(path.join(dir, 'tools'));
@@ -307,6 +312,7 @@ export async function launchApp({ dir, connect = true, env = {} } = {}) {
     env: {
       ...process.env,
       XDG_DATA_HOME: xdg('data'),
+      XDG_STATE_HOME: xdg('state'),
       XDG_CACHE_HOME: xdg('cache'),
       XDG_CONFIG_HOME: xdg('config'),
       XDG_RUNTIME_DIR: xdg('runtime'),
@@ -327,4 +333,64 @@ export async function launchApp({ dir, connect = true, env = {} } = {}) {
     }
   }
   return app;
+}
+
+// A system tray on the test display, so the program's icon docks where real clicks can
+// reach it. Start it before the program; `icon` settles with the icon's rectangle on the
+// screen once the program has docked it.
+export async function startTrayHost() {
+  const proc = spawn(trayHostPath(), [], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stderr = '';
+  proc.stderr.setEncoding('utf8');
+  proc.stderr.on('data', (chunk) => {
+    stderr += chunk;
+  });
+  const lines = [];
+  const listeners = new Set();
+  let pending = '';
+  proc.stdout.setEncoding('utf8');
+  proc.stdout.on('data', (chunk) => {
+    pending += chunk;
+    let end;
+    while ((end = pending.indexOf('\n')) >= 0) {
+      const line = pending.slice(0, end);
+      pending = pending.slice(end + 1);
+      lines.push(line);
+      for (const listener of listeners) listener(line);
+    }
+  });
+  const exited = once(proc, 'exit');
+  const nextLine = (predicate, what) =>
+    new Promise((resolve, reject) => {
+      const seen = lines.find(predicate);
+      if (seen) return resolve(seen);
+      const timer = setTimeout(() => reject(new Error(`the tray host did not report ${what}: ${stderr}`)), 20000);
+      const listener = (line) => {
+        if (!predicate(line)) return;
+        clearTimeout(timer);
+        listeners.delete(listener);
+        resolve(line);
+      };
+      listeners.add(listener);
+      exited.then(() => reject(new Error(`the tray host ended: ${stderr}`)));
+    });
+  await nextLine((line) => line === 'ready', 'that it is ready');
+  return {
+    async icon() {
+      const line = await nextLine((l) => l.startsWith('docked '), 'a docked icon');
+      const [x, y, width, height] = line.split(' ').slice(1).map(Number);
+      return { x, y, width, height };
+    },
+    async stop() {
+      if (proc.exitCode === null && proc.signalCode === null) {
+        proc.kill('SIGTERM');
+        await exited;
+      }
+    },
+  };
+}
+
+// Real input on the test display (clicks on the tray icon, keys to a menu).
+export async function xdotool(...args) {
+  await run('xdotool', args.map(String));
 }

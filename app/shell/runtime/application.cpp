@@ -119,7 +119,7 @@ Application::~Application() {
 
 ShellWindow& Application::create_window(const WindowConfig& config) {
   auto window = std::make_unique<ShellWindow>(config, [this](ShellWindow& w, WindowEvent& e) {
-    if (window_event_) window_event_(w, e);
+    if (window_event_) window_event_(*this, w, e);
   });
   window->setObjectName(QString::fromStdString(config.label));
   windows_.push_back(std::move(window));

@@ -26,7 +26,7 @@ namespace quelmora::shell {
 class Application;
 
 using SetupHook = std::function<Status<std::string>(Application&)>;
-using WindowEventHook = std::function<void(ShellWindow&, WindowEvent&)>;
+using WindowEventHook = std::function<void(Application&, ShellWindow&, WindowEvent&)>;
 using InvokeHandler = std::function<std::optional<Reply>(Application&, std::string_view, const Json&)>;
 // What the end-to-end harness may observe (notifications shown, window state).
 using TestObserver = std::function<void(const Json&)>;

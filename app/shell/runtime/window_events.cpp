@@ -1,13 +1,27 @@
 #include "shell/runtime/window_events.h"
 
+#include <QSystemTrayIcon>
+
+#include "shell/runtime/application.h"
 #include "shell/runtime/shell_window.h"
 
 namespace quelmora::shell {
 
-void on_window_event(ShellWindow& window, WindowEvent& event) {
+bool tray_reachable(const Application& app) {
+  const auto* icon = qobject_cast<const QSystemTrayIcon*>(app.tray());
+  return icon && icon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void on_window_event(Application& app, ShellWindow& window, WindowEvent& event) {
   if (event.kind() != WindowEvent::Kind::CloseRequested) return;
+  handle_close_request(app, window, event, tray_reachable(app));
+}
+
+void handle_close_request(Application& app, ShellWindow& window, WindowEvent& event, bool tray_is_reachable) {
   window.hide();
   event.prevent_close();
+  // The window stays (hidden) while the program ends in order, like "종료" in the tray.
+  if (!tray_is_reachable) app.exit(0);
 }
 
 }  // namespace quelmora::shell

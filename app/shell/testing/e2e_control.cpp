@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QMenu>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@ void emit_line(const Json& event) {
 Json window_state(Application& app) {
   ShellWindow* window = app.get_window("main");
   if (!window) return Json{{"event", "window"}, {"exists", false}};
+  const auto* tray = qobject_cast<const TrayIcon*>(app.tray());
   return Json{{"event", "window"},
               {"exists", true},
               {"title", window->windowTitle().toStdString()},
@@ -32,7 +34,9 @@ Json window_state(Application& app) {
               {"width", window->width()},
               {"height", window->height()},
               {"minWidth", window->minimumWidth()},
-              {"minHeight", window->minimumHeight()}};
+              {"minHeight", window->minimumHeight()},
+              {"trayMenu", tray && tray->menu()->isVisible()},
+              {"traySorting", tray && tray->sorting_click()}};
 }
 
 void perform(Application& app, const std::string& line) {

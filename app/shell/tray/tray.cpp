@@ -1,7 +1,10 @@
 #include "shell/tray/tray.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStyleHints>
 
 #include "shell/assets/embedded.h"
 #include "shell/runtime/application.h"
@@ -22,33 +25,79 @@ QAction* add_item(QMenu& menu, Application& app, const char* id, const QString& 
 }  // namespace
 
 TrayIcon::TrayIcon(Application& app, const QImage& image)
-    : QSystemTrayIcon(QIcon(QPixmap::fromImage(image))), app_(app), image_(image), menu_(new QMenu()) {
+    : QSystemTrayIcon(QIcon(QPixmap::fromImage(image))),
+      app_(app),
+      image_(image),
+      menu_(new QMenu()),
+      sorter_(std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()),
+              [this](const TrayEvent& event) { on_sorted(event); }) {
   add_item(*menu_, app_, kShowItemId, QStringLiteral("Quelmora 열기"));
   add_item(*menu_, app_, kQuitItemId, QStringLiteral("종료"));
+  // Trays that draw the menu themselves (over D-Bus) take it from here.
   setContextMenu(menu_.get());
   setToolTip(QString::fromLatin1(kTrayTooltip));
   connect(this, &QSystemTrayIcon::activated, this, &TrayIcon::on_activated);
+  // On an XEmbed tray Qt opens the menu itself at a right press and reports a
+  // double-click of the left button only; the presses on its icon widget are taken
+  // here instead, so every button is sorted the same way.
+  qApp->installEventFilter(this);
 }
 
 TrayIcon::~TrayIcon() { setContextMenu(nullptr); }
 
-void TrayIcon::on_activated(ActivationReason reason) {
-  // Qt opens the context menu on its own for a right press; a left press opens it too.
-  if (reason == Trigger) menu_->popup(QCursor::pos());
-  if (const auto event = tray_event_for(reason)) handle_tray_click(app_, *event);
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+  if (!watched->isWidgetType() || !watched->inherits("QSystemTrayIconSys")) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  // Qt follows the second press of a double-click with a double-click event of its
+  // own; both stand for the one press.
+  const std::pair<quint64, Qt::MouseButton> press{mouse->timestamp(), mouse->button()};
+  if (last_press_ == press) return true;
+  last_press_ = press;
+  switch (mouse->button()) {
+    case Qt::LeftButton:
+      on_press(MouseButton::Left, mouse->globalPosition().toPoint());
+      break;
+    case Qt::RightButton:
+      on_press(MouseButton::Right, mouse->globalPosition().toPoint());
+      break;
+    case Qt::MiddleButton:
+      on_press(MouseButton::Middle, mouse->globalPosition().toPoint());
+      break;
+    default:
+      break;
+  }
+  return true;
 }
 
-std::optional<TrayEvent> tray_event_for(QSystemTrayIcon::ActivationReason reason) {
+void TrayIcon::on_activated(ActivationReason reason) {
+  if (reason == DoubleClick) {
+    sorter_.double_click(MouseButton::Left);
+  } else if (const auto button = pressed_button(reason)) {
+    on_press(*button, QCursor::pos());
+  }
+}
+
+void TrayIcon::on_press(MouseButton button, QPoint at) {
+  menu_at_ = at;
+  sorter_.press(button);
+}
+
+void TrayIcon::on_sorted(const TrayEvent& event) {
+  const bool menu_press = event.kind == TrayEvent::Kind::Click && event.button != MouseButton::Middle;
+  if (menu_press) menu_->popup(menu_at_);
+  handle_tray_click(app_, event);
+}
+
+std::optional<MouseButton> pressed_button(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return TrayEvent{TrayEvent::Kind::Click, MouseButton::Left, ButtonState::Down};
+      return MouseButton::Left;
     case QSystemTrayIcon::Context:
-      return TrayEvent{TrayEvent::Kind::Click, MouseButton::Right, ButtonState::Down};
+      return MouseButton::Right;
     case QSystemTrayIcon::MiddleClick:
-      return TrayEvent{TrayEvent::Kind::Click, MouseButton::Middle, ButtonState::Down};
-    case QSystemTrayIcon::DoubleClick:
-      return TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Left, ButtonState::Up};
-    case QSystemTrayIcon::Unknown:
+      return MouseButton::Middle;
     default:
       return std::nullopt;
   }

@@ -2,11 +2,13 @@
 // The tray icon keeps the program reachable while its window is hidden, and is the only
 // place from which the user ends it.
 
+#include <QPoint>
 #include <QSystemTrayIcon>
 #include <memory>
 #include <optional>
 
 #include "shell/runtime/events.h"
+#include "shell/tray/click_sorter.h"
 #include "util/result.h"
 
 class QMenu;
@@ -30,9 +32,11 @@ void handle_tray_menu(Application& app, const MenuEvent& event);
 // the focus when it can take it.
 void show_main_window(Application& app);
 
-// Qt reports activations, not raw mouse events: what each one means for the program.
-std::optional<TrayEvent> tray_event_for(QSystemTrayIcon::ActivationReason reason);
+// The button behind an activation that stands for one press on the icon.
+std::optional<MouseButton> pressed_button(QSystemTrayIcon::ActivationReason reason);
 
+// Presses of the left and the right button open the menu, a double-click with any
+// button shows the window; every event also reaches handle_tray_click.
 class TrayIcon : public QSystemTrayIcon {
   Q_OBJECT
  public:
@@ -42,13 +46,23 @@ class TrayIcon : public QSystemTrayIcon {
   QMenu* menu() const { return menu_.get(); }
   // The picture as decoded, before the platform scales or converts it.
   const QImage& image() const { return image_; }
+  // True while a press waits to learn whether a second one follows.
+  bool sorting_click() const { return sorter_.waiting(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void on_activated(ActivationReason reason);
+  void on_press(MouseButton button, QPoint at);
+  void on_sorted(const TrayEvent& event);
 
   Application& app_;
   QImage image_;
   std::unique_ptr<QMenu> menu_;
+  TrayClickSorter sorter_;
+  QPoint menu_at_;
+  std::optional<std::pair<quint64, Qt::MouseButton>> last_press_;
 };
 
 }  // namespace quelmora::shell

@@ -1,21 +1,26 @@
 // The real program in a real window: the page on the embedded scheme, a command through
-// invoke into the database, the grants, notifications, hiding on close and the tray.
+// invoke into the database, the grants, notifications, hiding on close and the tray (on
+// the tests' own tray host, so closing hides as on a desktop with a tray).
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchApp, sleep } from '../harness.mjs';
+import { launchApp, sleep, startTrayHost } from '../harness.mjs';
 
 describe('the window on the embedded page', () => {
+  let tray;
   let app;
 
   before(async () => {
+    tray = await startTrayHost();
     app = await launchApp();
     await app.waitForInterface();
+    await tray.icon();
   });
 
   after(async () => {
     await app?.dispose();
+    await tray?.stop();
   });
 
   it('opens the window "main" titled Quelmora at 1200 × 800, no smaller than 900 × 600', async () => {

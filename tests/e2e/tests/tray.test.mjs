@@ -1,0 +1,94 @@
+// The tray icon clicked for real: the tests' own tray host docks it on the test display,
+// xdotool presses the mouse on it. Without a tray, closing the window quits.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchApp, sleep, startTrayHost, waitFor, xdotool } from '../harness.mjs';
+
+const LEFT = 1;
+const MIDDLE = 2;
+const RIGHT = 3;
+
+describe('the tray icon on a tray', () => {
+  let tray;
+  let app;
+  let icon;
+
+  before(async () => {
+    tray = await startTrayHost();
+    app = await launchApp();
+    await app.waitForInterface();
+    icon = await tray.icon();
+    await app.page.evaluate(() => {
+      window.e2eMarker = 'still here';
+    });
+  });
+
+  after(async () => {
+    await app?.dispose();
+    await tray?.stop();
+  });
+
+  const press = async (button, times) => {
+    await xdotool('mousemove', icon.x + icon.width / 2, icon.y + icon.height / 2);
+    await xdotool('click', '--repeat', times, '--delay', 80, button);
+  };
+
+  // The menu waits out the double-click interval; once nothing is waiting, the state
+  // is final.
+  const settled = () => waitFor(async () => {
+    const state = await app.windowState();
+    return state.traySorting ? null : state;
+  }, { what: 'the press to be sorted' });
+
+  const closeMenu = async () => {
+    await xdotool('key', 'Escape');
+    await waitFor(async () => !(await app.windowState()).trayMenu, { what: 'the menu to close' });
+  };
+
+  for (const [name, button] of [['left', LEFT], ['right', RIGHT], ['middle', MIDDLE]]) {
+    it(`shows the hidden window on a ${name} double-click, with the page as it was and no menu`, async () => {
+      assert.equal((await app.closeWindow()).visible, false, 'with a tray, closing only hides');
+      await press(button, 2);
+      const state = await settled();
+      assert.equal(state.visible, true);
+      assert.equal(state.trayMenu, false, 'the menu did not take the second press');
+      assert.equal(await app.page.evaluate(() => window.e2eMarker), 'still here', 'no reload');
+      assert.equal(app.running, true);
+    });
+  }
+
+  for (const [name, button] of [['left', LEFT], ['right', RIGHT]]) {
+    it(`opens the menu on a single ${name} press and leaves the window hidden`, async () => {
+      await app.closeWindow();
+      await press(button, 1);
+      const state = await settled();
+      assert.equal(state.trayMenu, true);
+      assert.equal(state.visible, false);
+      await closeMenu();
+    });
+  }
+
+  it('opens nothing on a single middle press', async () => {
+    await app.closeWindow();
+    await press(MIDDLE, 1);
+    await sleep(100);
+    const state = await settled();
+    assert.equal(state.trayMenu, false);
+    assert.equal(state.visible, false);
+  });
+});
+
+describe('a desktop without a tray', () => {
+  it('quits with exit code 0 when the window is closed', async () => {
+    const app = await launchApp();
+    try {
+      await app.waitForInterface();
+      app.proc.stdin.write('close\n');
+      const { code } = await app.exited;
+      assert.equal(code, 0);
+      assert.equal(app.stderr.includes('failed'), false);
+    } finally {
+      await app.dispose();
+    }
+  });
+});
