@@ -70,6 +70,21 @@ TEST(EmbeddedAssets, ThePageItsStylesheetAndItsScript) {
   EXPECT_GT(script->body.size(), 1000);
 }
 
+TEST(EmbeddedAssets, ThePageCarriesItsContentSecurityPolicy) {
+  const auto page = serve_asset(embedded_assets(), "/index.html");
+  ASSERT_TRUE(page);
+  const std::string html = page->body.toStdString();
+  // The policy allows what the page uses and nothing more: its own script, stylesheet
+  // and fonts, pictures of its own, inline and from the web, and workers of its own.
+  EXPECT_THAT(html, HasSubstr("http-equiv=\"Content-Security-Policy\""));
+  EXPECT_THAT(html, HasSubstr("content=\"default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; "
+                              "img-src 'self' data: https: http:; connect-src 'none'; worker-src 'self' blob:; "
+                              "object-src 'none'; form-action 'none'; base-uri 'none'\""));
+  // Before the first script or stylesheet, or those would load unchecked.
+  EXPECT_LT(html.find("Content-Security-Policy"), html.find("<script"));
+  EXPECT_LT(html.find("Content-Security-Policy"), html.find("<link"));
+}
+
 TEST(EmbeddedAssets, AnyOtherPathGetsThePage) {
   const auto assets = embedded_assets();
   const auto page = serve_asset(assets, "/index.html");

@@ -55,16 +55,52 @@ bool is_external_link(const QUrl& url) {
 ShellPage::ShellPage(QWebEngineProfile* profile, ExternalOpener opener, QObject* parent)
     : QWebEnginePage(profile, parent), opener_(std::move(opener)) {
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &ShellPage::on_permission_requested);
+  connect(this, &QWebEnginePage::linkHovered, this, [this](const QString& url) { hovered_link_ = QUrl(url); });
   // The page shows system notifications without asking first, as a desktop program
   // does; the permission is never offered to any other origin.
   setFeaturePermission(app_origin(), Notifications, PermissionGrantedByUser);
 }
 
+NavigationVerdict judge_navigation(const QUrl& url, QWebEnginePage::NavigationType type, bool is_main_frame,
+                                   bool page_requested, const QUrl& showing) {
+  // The interface has no frames of its own to fill.
+  if (!is_main_frame) return NavigationVerdict::Refuse;
+  if (is_app_url(url)) {
+    // One document holds everything not yet saved (an open dialog, typed text, undo
+    // history, the privileged mode): after the first load only a reload may replace it,
+    // never a link or a script pointing back into the program, such as an emptied link
+    // address or a relative one. Qt reports the page's own location.reload() as a
+    // redirect to the address it shows. A jump to an anchor of the same document (a
+    // footnote) replaces nothing.
+    const auto document = [](const QUrl& u) { return u.adjusted(QUrl::RemoveFragment); };
+    const bool allowed = !page_requested || type == QWebEnginePage::NavigationTypeReload ||
+                         (type == QWebEnginePage::NavigationTypeRedirect && url == showing) ||
+                         (url.hasFragment() && document(url) == document(showing));
+    return allowed ? NavigationVerdict::Accept : NavigationVerdict::Refuse;
+  }
+  if (type == QWebEnginePage::NavigationTypeLinkClicked && is_external_link(url)) return NavigationVerdict::OpenOutside;
+  return NavigationVerdict::Refuse;
+}
+
 bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) {
-  (void)is_main_frame;
-  if (is_app_url(url)) return true;
-  if (type == NavigationTypeLinkClicked && is_external_link(url) && opener_) opener_(url);
+  switch (judge_navigation(url, type, is_main_frame, page_requested_, this->url())) {
+    case NavigationVerdict::Accept:
+      page_requested_ = true;
+      return true;
+    case NavigationVerdict::OpenOutside:
+      open_if_user_followed(url);
+      return false;
+    case NavigationVerdict::Refuse:
+      return false;
+  }
   return false;
+}
+
+void ShellPage::open_if_user_followed(const QUrl& url) {
+  // Qt 6.4 reports a link the user clicked and an address a script assigned alike, and
+  // tells nothing of a user gesture: a link counts as followed when it is the one under
+  // the mouse pointer.
+  if (opener_ && !hovered_link_.isEmpty() && url == hovered_link_) opener_(url);
 }
 
 QWebEnginePage* ShellPage::createWindow(WebWindowType type) {

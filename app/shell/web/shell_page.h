@@ -1,6 +1,7 @@
 #pragma once
-// The page that shows the interface. It never leaves the program's own scheme: links to
-// the web and to mail open in the system's default program, everything else is dropped.
+// The page that shows the interface. It loads once and never navigates again except to
+// reload itself: links to the web and to mail, when the user followed them, open in the
+// system's default program; everything else is dropped.
 
 #include <QWebEnginePage>
 #include <functional>
@@ -15,6 +16,18 @@ using ExternalOpener = std::function<bool(const QUrl&)>;
 
 // The schemes a link may hand to the system's default program.
 bool is_external_link(const QUrl& url);
+
+enum class NavigationVerdict {
+  Accept,
+  Refuse,
+  // Refused here, and handed to the system's default program if the user followed it.
+  OpenOutside,
+};
+
+// The rule for every navigation the page asks for; `page_requested` tells whether the
+// page has been loaded once already, `showing` is the address it shows now.
+NavigationVerdict judge_navigation(const QUrl& url, QWebEnginePage::NavigationType type, bool is_main_frame,
+                                   bool page_requested, const QUrl& showing);
 
 // The dialog behind the page's prompt. The page asks only for its access word this way,
 // so what is typed is masked.
@@ -37,8 +50,11 @@ class ShellPage : public QWebEnginePage {
 
  private:
   void on_permission_requested(const QUrl& origin, Feature feature);
+  void open_if_user_followed(const QUrl& url);
 
   ExternalOpener opener_;
+  bool page_requested_ = false;
+  QUrl hovered_link_;
 };
 
 }  // namespace quelmora::shell

@@ -34,6 +34,10 @@ describe('the window on the embedded page', () => {
   });
 
   it('serves the page, its stylesheet and its script from the program\'s own scheme', async () => {
+    // The page's policy allows it no requests of its own; these reads are the test's.
+    await app.page.setBypassCSP(true);
+    await app.page.reload();
+    await app.waitForInterface();
     const served = await app.page.evaluate(async () => {
       // Qt 6.4 gives custom schemes no fetch(); the page's own loads use XHR semantics.
       const get = (url) =>
@@ -64,6 +68,9 @@ describe('the window on the embedded page', () => {
     assert.equal(served.sameAsPage, true, 'any other path is answered with the page');
     assert.match(served.cssType, /^text\/css/);
     assert.ok(served.cssLength > 1000);
+    await app.page.setBypassCSP(false);
+    await app.page.reload();
+    await app.waitForInterface();
   });
 
   it('shows the interface (screenshot kept with the artifacts)', async () => {
@@ -129,22 +136,28 @@ describe('the window on the embedded page', () => {
     assert.equal((await fromPlugin).body, 'body');
   });
 
-  it('never leaves the embedded page: links go to the system, other pages are refused', async () => {
+  it('never leaves the embedded page: clicked links go to the system, other pages are refused', async () => {
     const opened = app.nextEvent((e) => e.event === 'open-external');
     await app.page.evaluate(() => {
       const link = document.createElement('a');
+      link.id = 'e2e-mail';
       link.href = 'mailto:someone@example.invalid';
       link.textContent = 'mail';
+      link.style.cssText = 'position: fixed; top: 40px; left: 400px; z-index: 10000; font-size: 24px';
       document.body.appendChild(link);
-      link.click();
-      link.remove();
     });
+    await app.page.click('#e2e-mail');
     assert.equal((await opened).url, 'mailto:someone@example.invalid');
+    await app.page.evaluate(() => document.getElementById('e2e-mail').remove());
 
+    // An address assigned by a script is no link the user followed: it opens nothing.
+    const before = app.events.filter((e) => e.event === 'open-external').length;
+    await app.page.mouse.move(5, 5);
     await app.page.evaluate(() => {
       location.href = 'http://127.0.0.1:9/';
     });
     await sleep(500);
+    assert.equal(app.events.filter((e) => e.event === 'open-external').length, before);
     assert.equal(await app.page.evaluate(() => location.href), 'quelmora://localhost/index.html');
     assert.deepEqual(await app.invoke('get_priorities', { date: '2031-05-06' }).then((r) => r.ok), true);
   });

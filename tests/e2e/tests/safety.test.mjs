@@ -1,0 +1,152 @@
+// The page's safety in the real window: links that point back into the program (emptied
+// for safety, relative, javascript:) leave the page and its state as they were, its
+// Content-Security-Policy keeps scripts from reaching out, and addresses a script assigns
+// open nothing without the user's click; every view draws under the policy.
+import assert from 'node:assert/strict';
+import { once } from 'node:events';
+import http from 'node:http';
+import { after, before, describe, it } from 'node:test';
+import { launchApp, sleep, waitFor } from '../harness.mjs';
+
+describe('the page\'s safety', () => {
+  let app;
+  let page;
+
+  before(async () => {
+    app = await launchApp();
+    page = app.page;
+    // Violations are gathered from the start of every document, the first load's too.
+    await page.evaluateOnNewDocument(() => {
+      window.e2eViolations = [];
+      document.addEventListener('securitypolicyviolation', (e) => {
+        window.e2eViolations.push(`${e.effectiveDirective} ${e.blockedURI}`);
+      });
+    });
+    await page.reload();
+    await app.waitForInterface();
+  });
+
+  after(async () => {
+    await app?.dispose();
+  });
+
+  const openedUrls = () => app.events.filter((e) => e.event === 'open-external').map((e) => e.url);
+
+  it('keeps the open dialog, its typed title and the page after clicks on links back into the program', async () => {
+    await page.evaluate(() => {
+      window.e2eMarker = 'still here';
+    });
+    const add = await page.$$('[data-brain-dump-drop] button');
+    for (const button of add) {
+      if ((await button.evaluate((b) => b.textContent)) === '추가') {
+        await button.click();
+        break;
+      }
+    }
+    await page.waitForSelector('.block-modal [data-item-title]');
+    await page.type('.block-modal [data-item-title]', '쓰던 제목');
+
+    // The addresses as a preview draws them: emptied (help:topic), relative, and one of
+    // a scheme that runs script.
+    for (const href of ['', './foo', 'javascript:window.e2eRan=1']) {
+      await page.evaluate((address) => {
+        const link = document.createElement('a');
+        link.id = 'e2e-link';
+        link.setAttribute('href', address);
+        link.textContent = 'link';
+        link.style.cssText = 'position: fixed; top: 40px; left: 400px; z-index: 10000; font-size: 24px';
+        document.querySelector('.block-modal').appendChild(link);
+      }, href);
+      await page.click('#e2e-link');
+      await sleep(500);
+      const state = await page.evaluate(() => ({
+        marker: window.e2eMarker,
+        ran: window.e2eRan ?? null,
+        href: location.href,
+        title: document.querySelector('.block-modal [data-item-title]')?.value ?? null,
+      }));
+      assert.deepEqual(
+        state,
+        { marker: 'still here', ran: null, href: 'quelmora://localhost/index.html', title: '쓰던 제목' },
+        `after a click on "${href}"`,
+      );
+      await page.evaluate(() => document.getElementById('e2e-link').remove());
+    }
+    assert.deepEqual(openedUrls(), []);
+    await page.keyboard.press('Escape');
+    await page.focus('.block-modal [data-item-title]');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('.block-modal'));
+  });
+
+  it('lets no script reach the network or the system\'s programs', async () => {
+    const requests = [];
+    const server = http.createServer((request, response) => {
+      requests.push(request.url);
+      response.end('reached');
+    });
+    server.listen(0, '127.0.0.1');
+    await once(server, 'listening');
+    const base = `http://127.0.0.1:${server.address().port}`;
+    try {
+      const client = await page.createCDPSession();
+      // As a script of the page would run: with no user gesture behind it.
+      const run = async (expression) =>
+        (await client.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true, userGesture: false })).result.value;
+      await waitFor(async () => (await run('navigator.userActivation.isActive')) === false, {
+        what: 'the last gesture of the test to lapse',
+      });
+
+      const outcome = await run(`(async () => {
+        const out = {};
+        try { await fetch('${base}/fetch'); out.fetch = 'sent'; } catch { out.fetch = 'refused'; }
+        out.xhr = await new Promise((resolve) => {
+          const xhr = new XMLHttpRequest();
+          xhr.open('GET', '${base}/xhr');
+          xhr.onload = () => resolve('sent');
+          xhr.onerror = () => resolve('refused');
+          xhr.send();
+        });
+        try { navigator.sendBeacon('${base}/beacon', 'data'); } catch {}
+        const inline = document.createElement('script');
+        inline.textContent = 'window.e2eInline = 1';
+        document.head.appendChild(inline);
+        out.inline = window.e2eInline ?? null;
+        return out;
+      })()`);
+      assert.deepEqual(outcome, { fetch: 'refused', xhr: 'refused', inline: null });
+
+      await page.mouse.move(5, 5);
+      await run(`window.open('${base}/window-open')`);
+      await run(`location.href = '${base}/location'`);
+      await sleep(800);
+      assert.deepEqual(requests, [], 'nothing reached the server');
+      assert.deepEqual(openedUrls(), [], 'nothing was handed to the system');
+      assert.equal(await run('location.href'), 'quelmora://localhost/index.html');
+
+      const violations = await run('window.e2eViolations');
+      for (const directive of ['connect-src', 'script-src-elem']) {
+        assert.ok(violations.some((v) => v.startsWith(directive)), `${directive} in ${violations.join(', ')}`);
+      }
+      await run('window.e2eViolations.length = 0');
+      await client.detach();
+    } finally {
+      server.close();
+    }
+  });
+
+  it('draws every view with nothing refused by the policy', async () => {
+    const labels = await page.$$eval('.sidebar-nav .sidebar-btn', (buttons) =>
+      buttons.map((b) => b.getAttribute('aria-label')),
+    );
+    assert.ok(labels.length >= 4, labels.join(', '));
+    for (const label of [...labels, labels[0]]) {
+      await page.click(`.sidebar-nav button[aria-label="${label}"]`);
+      await sleep(400);
+      assert.deepEqual(await page.evaluate(() => window.e2eViolations), [], `the view "${label}"`);
+    }
+    await page.click('button[aria-label="테마 전환"]');
+    await sleep(200);
+    assert.deepEqual(await page.evaluate(() => window.e2eViolations), []);
+  });
+});
