@@ -21,6 +21,7 @@
 #include "shell/web/app_scheme.h"
 #include "shell/web/bridge.h"
 #include "shell/web/shell_page.h"
+#include "shell/web/webview_storage.h"
 
 namespace quelmora::shell {
 
@@ -134,11 +135,11 @@ ShellWindow* Application::get_window(std::string_view label) const {
 void Application::create_web_content(ShellWindow& window, const WindowConfig& config) {
   if (!profile_) {
     // A named profile keeps the page's local storage across runs (Qt's default
-    // profile is off the record), beside the program's other per-user files.
+    // profile is off the record).
     const QString id = QString::fromStdString(context_.config.identifier);
+    const auto storage = carry_over_webview_storage(webview_storage_paths(context_.config.identifier));
     profile_ = new QWebEngineProfile(QStringLiteral("quelmora"));
-    profile_->setPersistentStoragePath(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(id + "/webview"));
+    profile_->setPersistentStoragePath(QString::fromStdString(storage.string()));
     profile_->setCachePath(
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).filePath(id + "/webview"));
     profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
