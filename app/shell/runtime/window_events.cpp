@@ -21,7 +21,7 @@ void handle_close_request(Application& app, ShellWindow& window, WindowEvent& ev
   window.hide();
   event.prevent_close();
   // The window stays (hidden) while the program ends in order, like "종료" in the tray.
-  if (!tray_is_reachable) app.exit(0);
+  if (!tray_is_reachable) app.quit(0);
 }
 
 }  // namespace quelmora::shell

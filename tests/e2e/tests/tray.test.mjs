@@ -79,16 +79,27 @@ describe('the tray icon on a tray', () => {
 });
 
 describe('a desktop without a tray', () => {
-  it('quits with exit code 0 when the window is closed', async () => {
+  it('quits with exit code 0 when the window is closed, keeping an edit made just before', async () => {
     const app = await launchApp();
     try {
       await app.waitForInterface();
+      await app.page.type('textarea[placeholder="우선순위 1"]', '닫기 직전 입력');
+      await sleep(50);
       app.proc.stdin.write('close\n');
       const { code } = await app.exited;
       assert.equal(code, 0);
       assert.equal(app.stderr.includes('failed'), false);
     } finally {
-      await app.dispose();
+      await app.dispose({ keepFolder: true });
+    }
+    const again = await launchApp({ dir: app.dir });
+    try {
+      await again.waitForInterface();
+      const text = await again.page.$eval('textarea[placeholder="우선순위 1"]', (t) => t.value);
+      assert.equal(text, '닫기 직전 입력');
+      assert.equal(await again.quit(), 0);
+    } finally {
+      await again.dispose();
     }
   });
 });
