@@ -49,6 +49,21 @@ async function freePort() {
   return port;
 }
 
+// Calls `fn` with each whole line the stream writes.
+function eachLine(stream, fn) {
+  let pending = '';
+  stream.setEncoding('utf8');
+  stream.on('data', (chunk) => {
+    pending += chunk;
+    let end;
+    while ((end = pending.indexOf('\n')) >= 0) {
+      const line = pending.slice(0, end);
+      pending = pending.slice(end + 1);
+      fn(line);
+    }
+  });
+}
+
 export async function waitFor(check, { timeout = 20000, interval = 100, what = 'condition' } = {}) {
   const deadline = Date.now() + timeout;
   let last;
@@ -133,19 +148,11 @@ export class App {
     this.exited.then((info) => {
       this.exitInfo = info;
     });
-    let pending = '';
-    proc.stdout.setEncoding('utf8');
-    proc.stdout.on('data', (chunk) => {
-      pending += chunk;
-      let end;
-      while ((end = pending.indexOf('\n')) >= 0) {
-        const line = pending.slice(0, end);
-        pending = pending.slice(end + 1);
-        if (!line.startsWith(EVENT_PREFIX)) continue;
-        const event = JSON.parse(line.slice(EVENT_PREFIX.length));
-        this.events.push(event);
-        for (const waiter of this.waiters) waiter(event);
-      }
+    eachLine(proc.stdout, (line) => {
+      if (!line.startsWith(EVENT_PREFIX)) return;
+      const event = JSON.parse(line.slice(EVENT_PREFIX.length));
+      this.events.push(event);
+      for (const waiter of this.waiters) waiter(event);
     });
     proc.stderr.setEncoding('utf8');
     proc.stderr.on('data', (chunk) => {
@@ -347,17 +354,9 @@ export async function startTrayHost() {
   });
   const lines = [];
   const listeners = new Set();
-  let pending = '';
-  proc.stdout.setEncoding('utf8');
-  proc.stdout.on('data', (chunk) => {
-    pending += chunk;
-    let end;
-    while ((end = pending.indexOf('\n')) >= 0) {
-      const line = pending.slice(0, end);
-      pending = pending.slice(end + 1);
-      lines.push(line);
-      for (const listener of listeners) listener(line);
-    }
+  eachLine(proc.stdout, (line) => {
+    lines.push(line);
+    for (const listener of listeners) listener(line);
   });
   const exited = once(proc, 'exit');
   const nextLine = (predicate, what) =>
