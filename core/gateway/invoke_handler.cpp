@@ -19,7 +19,7 @@ namespace {
 using Handler = std::function<Result<std::string>(AppState*, const Arguments&)>;
 
 struct Command {
-  std::string_view name;
+  CommandSignature signature;
   Handler handler;
 };
 
@@ -44,140 +44,76 @@ std::string missing_state_text(std::string_view command) {
          "`. You must call `.manage()` before using this command";
 }
 
-// Bodies that need the shared state; `state` is checked before any argument is read.
-template <class Decode>
-Handler with_state(std::string_view name, Decode decode) {
-  return [name, decode](AppState* state, const Arguments& args) -> Result<std::string> {
-    if (state == nullptr) return Err{missing_state_text(name)};
-    return decode(*state, args);
-  };
+// One argument of a command: its key and the kind it is decoded as.
+template <class T, Result<T> (Arguments::*Decode)(std::string_view) const>
+struct Arg {
+  std::string_view key;
+  Result<T> decode(const Arguments& args) const { return (args.*Decode)(key); }
+};
+using Text = Arg<std::string, &Arguments::text>;
+using OptionalText = Arg<std::optional<std::string>, &Arguments::optional_text>;
+using TextList = Arg<std::vector<std::string>, &Arguments::text_list>;
+using PriorityList = Arg<std::vector<Priority>, &Arguments::priorities>;
+using Block = Arg<TimeBlock, &Arguments::time_block>;
+
+// A body that takes the shared state, then its arguments; `state` is checked before
+// any argument is read.
+template <class Body, class... Args>
+Command with_state(std::string_view name, Body body, Args... args) {
+  return {{name, {args.key...}}, [name, body, args...](AppState* state, const Arguments& a) -> Result<std::string> {
+            if (state == nullptr) return Err{missing_state_text(name)};
+            return call([&](auto&&... value) { return body(*state, value...); }, std::tuple{args.decode(a)...});
+          }};
 }
 
-#define QM_COMMAND(name_, decode_) \
-  Command { #name_, with_state(#name_, decode_) }
+// A body that touches no shared state.
+template <class Body, class... Args>
+Command without_state(std::string_view name, Body body, Args... args) {
+  return {{name, {args.key...}}, [body, args...](AppState*, const Arguments& a) -> Result<std::string> {
+            return call([&](auto&&... value) { return body(value...); }, std::tuple{args.decode(a)...});
+          }};
+}
+
+#define QM_COMMAND(name_, ...) with_state(#name_, name_ __VA_OPT__(, ) __VA_ARGS__)
 
 const std::vector<Command>& command_table() {
-  using S = AppState;
-  using A = Arguments;
   static const std::vector<Command> table = {
-      QM_COMMAND(get_priorities, [](S& s, const A& a) {
-        return call([&](std::string date) { return get_priorities(s, date); }, std::tuple{a.text("date")});
-      }),
-      QM_COMMAND(save_priorities, [](S& s, const A& a) {
-        return call([&](std::string date, std::vector<Priority> list) { return save_priorities(s, date, list); },
-                    std::tuple{a.text("date"), a.priorities("priorities")});
-      }),
-      QM_COMMAND(get_time_blocks, [](S& s, const A& a) {
-        return call([&](std::string date) { return get_time_blocks(s, date); }, std::tuple{a.text("date")});
-      }),
-      QM_COMMAND(save_time_block, [](S& s, const A& a) {
-        return call([&](std::string date, TimeBlock block) { return save_time_block(s, date, block); },
-                    std::tuple{a.text("date"), a.time_block("block")});
-      }),
-      QM_COMMAND(delete_time_block, [](S& s, const A& a) {
-        return call([&](std::string id) { return delete_time_block(s, id); }, std::tuple{a.text("id")});
-      }),
-      QM_COMMAND(get_brain_dump_items, [](S& s, const A&) { return reply(get_brain_dump_items(s)); }),
-      QM_COMMAND(add_brain_dump_item, [](S& s, const A& a) {
-        return call([&](std::string text, std::optional<std::string> description) {
-          return add_brain_dump_item(s, text, description);
-        }, std::tuple{a.text("text"), a.optional_text("description")});
-      }),
-      QM_COMMAND(toggle_brain_dump_item, [](S& s, const A& a) {
-        return call([&](std::string id) { return toggle_brain_dump_item(s, id); }, std::tuple{a.text("id")});
-      }),
-      QM_COMMAND(delete_brain_dump_item, [](S& s, const A& a) {
-        return call([&](std::string id) { return delete_brain_dump_item(s, id); }, std::tuple{a.text("id")});
-      }),
-      QM_COMMAND(update_brain_dump_item, [](S& s, const A& a) {
-        return call([&](std::string id, std::string text, std::string description) {
-          return update_brain_dump_item(s, id, text, description);
-        }, std::tuple{a.text("id"), a.text("text"), a.text("description")});
-      }),
-      QM_COMMAND(brain_dump_to_kanban, [](S& s, const A& a) {
-        return call([&](std::string id, std::optional<std::string> target) {
-          return brain_dump_to_kanban(s, id, target);
-        }, std::tuple{a.text("id"), a.optional_text("targetColumn")});
-      }),
-      QM_COMMAND(kanban_to_brain_dump, [](S& s, const A& a) {
-        return call([&](std::string id) { return kanban_to_brain_dump(s, id); }, std::tuple{a.text("id")});
-      }),
-      QM_COMMAND(get_kanban_items, [](S& s, const A&) { return reply(get_kanban_items(s)); }),
-      QM_COMMAND(add_kanban_item, [](S& s, const A& a) {
-        return call([&](std::string text, std::string column, std::optional<std::string> description) {
-          return add_kanban_item(s, text, column, description);
-        }, std::tuple{a.text("text"), a.text("column"), a.optional_text("description")});
-      }),
-      QM_COMMAND(move_kanban_item, [](S& s, const A& a) {
-        return call([&](std::string id, std::string to) { return move_kanban_item(s, id, to); },
-                    std::tuple{a.text("id"), a.text("toColumn")});
-      }),
-      QM_COMMAND(update_kanban_item, [](S& s, const A& a) {
-        return call([&](std::string id, std::string text, std::string description) {
-          return update_kanban_item(s, id, text, description);
-        }, std::tuple{a.text("id"), a.text("text"), a.text("description")});
-      }),
-      QM_COMMAND(delete_kanban_item, [](S& s, const A& a) {
-        return call([&](std::string id) { return delete_kanban_item(s, id); }, std::tuple{a.text("id")});
-      }),
-      QM_COMMAND(reorder_kanban_items, [](S& s, const A& a) {
-        return call([&](std::string column, std::vector<std::string> ids) {
-          return reorder_kanban_items(s, column, ids);
-        }, std::tuple{a.text("column"), a.text_list("ids")});
-      }),
-      QM_COMMAND(archive_item, [](S& s, const A& a) {
-        return call([&](std::string id, std::string source) { return archive_item(s, id, source); },
-                    std::tuple{a.text("id"), a.text("source")});
-      }),
-      QM_COMMAND(restore_item, [](S& s, const A& a) {
-        return call([&](std::string id, std::string source) { return restore_item(s, id, source); },
-                    std::tuple{a.text("id"), a.text("source")});
-      }),
-      QM_COMMAND(permanent_delete_item, [](S& s, const A& a) {
-        return call([&](std::string id, std::string source) { return permanent_delete_item(s, id, source); },
-                    std::tuple{a.text("id"), a.text("source")});
-      }),
-      QM_COMMAND(get_archived_items, [](S& s, const A&) { return reply(get_archived_items(s)); }),
-      QM_COMMAND(get_trashed_items, [](S& s, const A&) { return reply(get_trashed_items(s)); }),
-      QM_COMMAND(empty_trash, [](S& s, const A&) { return reply(empty_trash(s)); }),
-      QM_COMMAND(get_incomplete_priorities, [](S& s, const A& a) {
-        return call([&](std::string date) { return get_incomplete_priorities(s, date); },
-                    std::tuple{a.text("date")});
-      }),
-      QM_COMMAND(get_dates_with_data, [](S& s, const A&) { return reply(get_dates_with_data(s)); }),
+      QM_COMMAND(get_priorities, Text{"date"}),
+      QM_COMMAND(save_priorities, Text{"date"}, PriorityList{"priorities"}),
+      QM_COMMAND(get_time_blocks, Text{"date"}),
+      QM_COMMAND(save_time_block, Text{"date"}, Block{"block"}),
+      QM_COMMAND(delete_time_block, Text{"id"}),
+      QM_COMMAND(get_brain_dump_items),
+      QM_COMMAND(add_brain_dump_item, Text{"text"}, OptionalText{"description"}),
+      QM_COMMAND(toggle_brain_dump_item, Text{"id"}),
+      QM_COMMAND(delete_brain_dump_item, Text{"id"}),
+      QM_COMMAND(update_brain_dump_item, Text{"id"}, Text{"text"}, Text{"description"}),
+      QM_COMMAND(brain_dump_to_kanban, Text{"id"}, OptionalText{"targetColumn"}),
+      QM_COMMAND(kanban_to_brain_dump, Text{"id"}),
+      QM_COMMAND(get_kanban_items),
+      QM_COMMAND(add_kanban_item, Text{"text"}, Text{"column"}, OptionalText{"description"}),
+      QM_COMMAND(move_kanban_item, Text{"id"}, Text{"toColumn"}),
+      QM_COMMAND(update_kanban_item, Text{"id"}, Text{"text"}, Text{"description"}),
+      QM_COMMAND(delete_kanban_item, Text{"id"}),
+      QM_COMMAND(reorder_kanban_items, Text{"column"}, TextList{"ids"}),
+      QM_COMMAND(archive_item, Text{"id"}, Text{"source"}),
+      QM_COMMAND(restore_item, Text{"id"}, Text{"source"}),
+      QM_COMMAND(permanent_delete_item, Text{"id"}, Text{"source"}),
+      QM_COMMAND(get_archived_items),
+      QM_COMMAND(get_trashed_items),
+      QM_COMMAND(empty_trash),
+      QM_COMMAND(get_incomplete_priorities, Text{"date"}),
+      QM_COMMAND(get_dates_with_data),
       // The calendar import reads a file and touches no shared state, so it works even
       // before the state is registered.
-      Command{"import_ics",
-              [](AppState*, const A& a) {
-                return call([](std::string path, std::string date) { return import_ics(path, date); },
-                            std::tuple{a.text("path"), a.text("date")});
-              }},
-      QM_COMMAND(export_json, [](S& s, const A& a) {
-        return call([&](std::string path) { return export_json(s, path); }, std::tuple{a.text("path")});
-      }),
-      QM_COMMAND(export_csv, [](S& s, const A& a) {
-        return call([&](std::string path) { return export_csv(s, path); }, std::tuple{a.text("path")});
-      }),
-      QM_COMMAND(get_stats, [](S& s, const A& a) {
-        return call([&](std::string start, std::string end) { return get_stats(s, start, end); },
-                    std::tuple{a.text("startDate"), a.text("endDate")});
-      }),
-      QM_COMMAND(attach_file, [](S& s, const A& a) {
-        return call([&](std::string source) { return attach_file(s, source); }, std::tuple{a.text("sourcePath")});
-      }),
-      QM_COMMAND(open_attachment, [](S& s, const A& a) {
-        return call([&](std::string name) { return open_attachment(s, name); }, std::tuple{a.text("filename")});
-      }),
-      QM_COMMAND(update_brain_dump_attachments, [](S& s, const A& a) {
-        return call([&](std::string id, std::string attachments) {
-          return update_brain_dump_attachments(s, id, attachments);
-        }, std::tuple{a.text("id"), a.text("attachments")});
-      }),
-      QM_COMMAND(update_kanban_attachments, [](S& s, const A& a) {
-        return call([&](std::string id, std::string attachments) {
-          return update_kanban_attachments(s, id, attachments);
-        }, std::tuple{a.text("id"), a.text("attachments")});
-      }),
+      without_state("import_ics", import_ics, Text{"path"}, Text{"date"}),
+      QM_COMMAND(export_json, Text{"path"}),
+      QM_COMMAND(export_csv, Text{"path"}),
+      QM_COMMAND(get_stats, Text{"startDate"}, Text{"endDate"}),
+      QM_COMMAND(attach_file, Text{"sourcePath"}),
+      QM_COMMAND(open_attachment, Text{"filename"}),
+      QM_COMMAND(update_brain_dump_attachments, Text{"id"}, Text{"attachments"}),
+      QM_COMMAND(update_kanban_attachments, Text{"id"}, Text{"attachments"}),
   };
   return table;
 }
@@ -189,7 +125,7 @@ const std::vector<Command>& command_table() {
 std::optional<Reply> invoke_handler(AppState* state, std::string_view command, const Json& args) {
   const Command* match = nullptr;
   for (const auto& entry : command_table()) {
-    if (entry.name == command) {
+    if (entry.signature.name == command) {
       match = &entry;
       break;
     }
@@ -215,10 +151,19 @@ std::string command_not_found_text(std::string_view command) {
 const std::vector<std::string_view>& command_names() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> list;
-    for (const auto& entry : command_table()) list.push_back(entry.name);
+    for (const auto& signature : command_signatures()) list.push_back(signature.name);
     return list;
   }();
   return names;
+}
+
+const std::vector<CommandSignature>& command_signatures() {
+  static const std::vector<CommandSignature> signatures = [] {
+    std::vector<CommandSignature> list;
+    for (const auto& entry : command_table()) list.push_back(entry.signature);
+    return list;
+  }();
+  return signatures;
 }
 
 }  // namespace quelmora

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/json_reader.h"
 #include "store/app_state.h"
@@ -25,5 +26,13 @@ std::string command_not_found_text(std::string_view command);
 
 // The command names in the order the handler registers them.
 const std::vector<std::string_view>& command_names();
+
+// A command's name and the keys of its arguments in the order they are decoded.
+struct CommandSignature {
+  std::string_view name;
+  std::vector<std::string_view> argument_keys;
+};
+// Every command in the order the handler registers them.
+const std::vector<CommandSignature>& command_signatures();
 
 }  // namespace quelmora

@@ -1,7 +1,10 @@
 #include "records/json_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+
+#include "records/record_fields.h"
 
 namespace quelmora {
 
@@ -69,52 +72,58 @@ std::string invalid_length(std::size_t count, std::string_view expected) {
   return "invalid length " + std::to_string(count) + ", expected " + std::string(expected);
 }
 
-// Reads a record given as an object (fields by key) or an array (fields by position).
-// Each field is read by `read(index, value)`, which stores it and answers an error text
-// when it fails. `required` fields must be present in an object; an array must have at
-// least `min_length` elements and at most `fields.size()`.
-template <class Record, class ReadField>
-Result<Record> read_record(const Json& value, std::string_view struct_name,
-                           std::initializer_list<std::string_view> fields, std::size_t min_length,
-                           std::string_view length_expectation, ReadField read) {
+Result<std::string> read_value(const Json& value, std::string*) { return read_string(value); }
+Result<bool> read_value(const Json& value, bool*) { return read_bool(value); }
+Result<std::int32_t> read_value(const Json& value, std::int32_t*) { return read_i32(value); }
+
+// Reads field number `index` of the record's field table from `value` into its member;
+// answers the reader's message when it fails, nothing when it was read.
+template <class Record>
+std::string read_field(Record& record, std::size_t index, const Json& value) {
+  std::string failure;
+  std::size_t position = 0;
+  for_each_field<Record>([&](const auto& field) {
+    if (position++ != index) return;
+    auto read = read_value(value, &(record.*field.member));
+    if (!read) failure = std::move(read).error();
+    else record.*field.member = std::move(read).value();
+  });
+  return failure;
+}
+
+// Reads a record given as an object (fields by key) or an array (fields by position in
+// its field table). The first `required` fields must be present in an object; an array
+// must have at least `required` elements and no more than the record has fields.
+template <class Record>
+Result<Record> read_record(const Json& value, std::size_t required, std::string_view length_expectation) {
+  const RecordKeys fields = record_keys<Record>();
+  const std::string struct_name = "struct " + std::string(fields.name);
   Record record{};
   if (value.is_object()) {
-    std::vector<bool> seen(fields.size(), false);
+    std::vector<bool> seen(fields.keys.size(), false);
     for (const auto& [key, member] : value.items()) {
-      std::size_t index = 0;
-      for (const auto field : fields) {
-        if (field == key) break;
-        ++index;
-      }
-      if (index == fields.size()) continue;  // keys that are not fields are ignored
-      if (auto failure = read(record, index, member); !failure.empty()) return Err{std::move(failure)};
+      const auto found = std::find(fields.keys.begin(), fields.keys.end(), key);
+      if (found == fields.keys.end()) continue;  // keys that are not fields are ignored
+      const auto index = static_cast<std::size_t>(found - fields.keys.begin());
+      if (auto failure = read_field(record, index, member); !failure.empty()) return Err{std::move(failure)};
       seen[index] = true;
     }
-    std::size_t index = 0;
-    for (const auto field : fields) {
-      if (index < min_length && !seen[index]) return Err{missing_field(field)};
-      ++index;
+    for (std::size_t index = 0; index < required; ++index) {
+      if (!seen[index]) return Err{missing_field(fields.keys[index])};
     }
     return record;
   }
   if (value.is_array()) {
     const std::size_t count = value.size();
-    const std::size_t present = std::min(count, fields.size());
+    const std::size_t present = std::min(count, fields.keys.size());
     for (std::size_t index = 0; index < present; ++index) {
-      if (auto failure = read(record, index, value[index]); !failure.empty()) return Err{std::move(failure)};
+      if (auto failure = read_field(record, index, value[index]); !failure.empty()) return Err{std::move(failure)};
     }
-    if (count < min_length) return Err{invalid_length(count, length_expectation)};
-    if (count > fields.size()) return Err{invalid_length(count, "fewer elements in array")};
+    if (count < required) return Err{invalid_length(count, length_expectation)};
+    if (count > fields.keys.size()) return Err{invalid_length(count, "fewer elements in array")};
     return record;
   }
   return Err{invalid_type(value, struct_name)};
-}
-
-template <class T>
-std::string assign(T& field, Result<T> read) {
-  if (!read) return std::move(read).error();
-  field = std::move(read).value();
-  return {};
 }
 
 }  // namespace
@@ -189,16 +198,8 @@ Result<std::vector<std::string>> read_string_list(const Json& value) {
 }
 
 Result<Priority> read_priority(const Json& value) {
-  return read_record<Priority>(value, "struct Priority", {"id", "text", "done", "sort_order"}, 3,
-                               "struct Priority with 4 elements",
-                               [](Priority& p, std::size_t index, const Json& field) -> std::string {
-                                 switch (index) {
-                                   case 0: return assign(p.id, read_string(field));
-                                   case 1: return assign(p.text, read_string(field));
-                                   case 2: return assign(p.done, read_bool(field));
-                                   default: return assign(p.sort_order, read_i32(field));
-                                 }
-                               });
+  // sort_order may be left out; it then reads as 0.
+  return read_record<Priority>(value, 3, "struct Priority with 4 elements");
 }
 
 Result<std::vector<Priority>> read_priority_list(const Json& value) {
@@ -214,17 +215,7 @@ Result<std::vector<Priority>> read_priority_list(const Json& value) {
 }
 
 Result<TimeBlock> read_time_block(const Json& value) {
-  return read_record<TimeBlock>(value, "struct TimeBlock", {"id", "startSlot", "endSlot", "title", "category"}, 5,
-                                "struct TimeBlock with 5 elements",
-                                [](TimeBlock& b, std::size_t index, const Json& field) -> std::string {
-                                  switch (index) {
-                                    case 0: return assign(b.id, read_string(field));
-                                    case 1: return assign(b.start_slot, read_i32(field));
-                                    case 2: return assign(b.end_slot, read_i32(field));
-                                    case 3: return assign(b.title, read_string(field));
-                                    default: return assign(b.category, read_string(field));
-                                  }
-                                });
+  return read_record<TimeBlock>(value, 5, "struct TimeBlock with 5 elements");
 }
 
 }  // namespace quelmora

@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "records/record_fields.h"
+
 namespace quelmora {
 
 namespace {
 
 // Writes `"key":` followed by the value; the comma comes before every key but the first.
-// Keys are this file's own literals and need no escapes.
+// Keys are the records' own field keys and need no escapes.
 class ObjectWriter {
  public:
   explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
@@ -45,17 +47,10 @@ constexpr std::array<char, 256> kEscapes = [] {
   return table;
 }();
 
-// Both record types of a card share one writer: the record and the view of a row.
-template <class Card>
-void write_card(std::string& out, const Card& r) {
-  ObjectWriter(out)
-      .field("id", r.id)
-      .field("text", r.text)
-      .field("columnName", r.column_name)
-      .field("sortOrder", r.sort_order)
-      .field("description", r.description)
-      .field("attachments", r.attachments)
-      .field("createdAt", r.created_at);
+template <class Record>
+void write_record(std::string& out, const Record& r) {
+  ObjectWriter object(out);
+  for_each_field<Record>([&](const auto& field) { object.field(field.key, r.*field.member); });
 }
 
 }  // namespace
@@ -113,63 +108,16 @@ void write_json(std::string& out, const std::optional<std::string>& text) {
   }
 }
 
-void write_json(std::string& out, const Priority& r) {
-  ObjectWriter(out).field("id", r.id).field("text", r.text).field("done", r.done).field("sort_order", r.sort_order);
-}
-
-void write_json(std::string& out, const TimeBlock& r) {
-  ObjectWriter(out)
-      .field("id", r.id)
-      .field("startSlot", r.start_slot)
-      .field("endSlot", r.end_slot)
-      .field("title", r.title)
-      .field("category", r.category);
-}
-
-void write_json(std::string& out, const BrainDumpItem& r) {
-  ObjectWriter(out)
-      .field("id", r.id)
-      .field("text", r.text)
-      .field("done", r.done)
-      .field("description", r.description)
-      .field("attachments", r.attachments)
-      .field("createdAt", r.created_at);
-}
-
-void write_json(std::string& out, const KanbanItem& r) { write_card(out, r); }
-
-void write_json(std::string& out, const KanbanItemView& r) { write_card(out, r); }
-
-void write_json(std::string& out, const KanbanBoard& r) {
-  ObjectWriter board(out);
-  for (const auto& column : kKanbanColumns) board.field(column.key, r.*column.cards);
-}
+void write_json(std::string& out, const Priority& r) { write_record(out, r); }
+void write_json(std::string& out, const TimeBlock& r) { write_record(out, r); }
+void write_json(std::string& out, const BrainDumpItem& r) { write_record(out, r); }
+void write_json(std::string& out, const KanbanItem& r) { write_record(out, r); }
+void write_json(std::string& out, const KanbanItemView& r) { write_record(out, r); }
+void write_json(std::string& out, const KanbanBoard& r) { write_record(out, r); }
+void write_json(std::string& out, const ArchivedItem& r) { write_record(out, r); }
+void write_json(std::string& out, const CategoryMinutes& r) { write_record(out, r); }
+void write_json(std::string& out, const DayStats& r) { write_record(out, r); }
 
 void write_json(std::string& out, const JsonText& r) { out += r.text; }
-
-void write_json(std::string& out, const ArchivedItem& r) {
-  ObjectWriter(out)
-      .field("id", r.id)
-      .field("text", r.text)
-      .field("description", r.description)
-      .field("source", r.source)
-      .field("status", r.status)
-      .field("deletedAt", r.deleted_at)
-      .field("createdAt", r.created_at);
-}
-
-void write_json(std::string& out, const CategoryMinutes& r) {
-  ObjectWriter(out).field("category", r.category).field("minutes", r.minutes);
-}
-
-void write_json(std::string& out, const DayStats& r) {
-  ObjectWriter(out)
-      .field("date", r.date)
-      .field("totalPriorities", r.total_priorities)
-      .field("donePriorities", r.done_priorities)
-      .field("completionRate", r.completion_rate)
-      .field("timeBlocksCount", r.time_blocks_count)
-      .field("categoryMinutes", r.category_minutes);
-}
 
 }  // namespace quelmora
