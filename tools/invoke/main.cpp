@@ -1,20 +1,57 @@
 // quelmora-invoke DATA_DIR COMMAND [ARGS_JSON]
+// quelmora-invoke --commands
 //
 // Runs one command through the same gateway the desktop shell uses, against the database
 // in DATA_DIR, and prints "ok <reply JSON>" or "err <error text>" on one line.
+//
+// With --commands it prints the gateway's contract as one JSON object, for checks that
+// the page's command client and record types still match it: "commands", each command's
+// name and argument keys in the gateway's order, and "records", each record's keys in
+// the order they are written.
 
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "gateway/invoke_handler.h"
+#include "records/record_fields.h"
 #include "store/database.h"
+
+namespace {
+
+// One command or record on each line, so a change shows as a change of its line.
+std::string contract_text() {
+  using namespace quelmora;
+  std::string text = "{\n  \"commands\": [";
+  bool first = true;
+  for (const auto& signature : command_signatures()) {
+    text += first ? "\n    " : ",\n    ";
+    first = false;
+    text += Json{{"name", signature.name}, {"args", signature.argument_keys}}.dump();
+  }
+  text += "\n  ],\n  \"records\": {";
+  first = true;
+  for (const auto& record : record_key_tables()) {
+    text += first ? "\n    " : ",\n    ";
+    first = false;
+    text += Json(record.name).dump() + ": " + Json(record.keys).dump();
+  }
+  text += "\n  }\n}";
+  return text;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace quelmora;
+  if (argc == 2 && std::string_view(argv[1]) == "--commands") {
+    std::cout << contract_text() << "\n";
+    return 0;
+  }
   if (argc < 3 || argc > 4) {
-    std::cerr << "usage: quelmora-invoke DATA_DIR COMMAND [ARGS_JSON]\n";
+    std::cerr << "usage: quelmora-invoke DATA_DIR COMMAND [ARGS_JSON]\n       quelmora-invoke --commands\n";
     return 2;
   }
   const std::filesystem::path data_dir = argv[1];

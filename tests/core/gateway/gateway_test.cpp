@@ -98,6 +98,18 @@ TEST_F(Gateway, ArgumentErrorTexts) {
   for (const auto& c : cases) EXPECT_EQ(err(c.command, c.args), c.error) << c.command << " " << c.args;
 }
 
+// The keys the table declares are the keys its commands decode: each command's first
+// key is the one reported missing when the argument object is empty.
+TEST_F(Gateway, EveryDeclaredFirstKeyIsTheOneReportedMissing) {
+  for (const auto& signature : command_signatures()) {
+    if (signature.argument_keys.empty()) continue;
+    const std::string name(signature.name);
+    const std::string key(signature.argument_keys.front());
+    EXPECT_EQ(err(name, "{}"), "invalid args `" + key + "` for command `" + name + "`: command " + name +
+                                   " missing required key " + key);
+  }
+}
+
 TEST_F(Gateway, ArgumentErrorChangesNothing) {
   err("save_time_block", R"({"date":"2026-03-07","block":{"id":"b","startSlot":1,"endSlot":2,"category":"work"}})");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM time_blocks"), "0");

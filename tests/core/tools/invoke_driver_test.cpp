@@ -76,5 +76,25 @@ TEST(InvokeDriver, DayCommandsOnARealFile) {
   EXPECT_TRUE(std::filesystem::is_regular_file(data / "quelmora.db"));
 }
 
+TEST(InvokeDriver, CommandsPrintsTheGatewaysTableAndTheRecordKeys) {
+  FILE* pipe = popen((std::string(QUELMORA_INVOKE_EXE) + " --commands").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+  ASSERT_EQ(pclose(pipe), 0) << out;
+
+  const Json contract = Json::parse(out);
+  std::vector<std::string> names;
+  for (const auto& command : contract["commands"]) names.push_back(command["name"]);
+  EXPECT_EQ(names, std::vector<std::string>(command_names().begin(), command_names().end()));
+  EXPECT_EQ(contract["commands"][13].dump(), R"({"name":"add_kanban_item","args":["text","column","description"]})");
+  EXPECT_EQ(contract["commands"][26].dump(), R"({"name":"import_ics","args":["path","date"]})");
+  EXPECT_EQ(contract["commands"][5].dump(), R"({"name":"get_brain_dump_items","args":[]})");
+  EXPECT_EQ(contract["records"]["Priority"].dump(), R"(["id","text","done","sort_order"])");
+  EXPECT_EQ(contract["records"]["KanbanBoard"].dump(), R"(["backlog","ready","inProgress","review","done"])");
+  EXPECT_EQ(contract["records"].size(), 8u);
+}
+
 }  // namespace
 }  // namespace quelmora::testing
