@@ -94,6 +94,22 @@ TEST_F(ArchiveTrashTest, RestoringATrashedRowClearsItsDeletionTime) {
   EXPECT_EQ(listed("get_trashed_items"), "brain_dump:t");
 }
 
+TEST_F(ArchiveTrashTest, RestoringATrashedCardTwiceLeavesItOnceInItsPlace) {
+  sql("INSERT INTO kanban (id, text, column_name, sort_order) VALUES ('a', 'first', 'ready', 0), "
+      "('t', 'second', 'ready', 1)");
+  ok("delete_kanban_item", R"({"id":"t"})");
+  const std::string restore = R"({"id":"t","source":"kanban"})";
+  EXPECT_EQ(ok("restore_item", restore), "null");
+  const std::string once = board_rows();
+  EXPECT_EQ(ok("restore_item", restore), "null");
+  EXPECT_EQ(board_rows(), once);
+  const Json ready = okj("get_kanban_items")["ready"];
+  ASSERT_EQ(ready.size(), 2u);
+  EXPECT_EQ(ready[1]["id"], "t");
+  EXPECT_EQ(ready[1]["sortOrder"], 1);
+  EXPECT_EQ(ok("get_trashed_items"), "[]");
+}
+
 TEST_F(ArchiveTrashTest, ArchivingATrashedRowKeepsItsDeletionTime) {
   sql("INSERT INTO kanban (id, text, status, deleted_at) VALUES ('t', 'card', 'deleted', '2024-01-01 00:00:00')");
   ok("archive_item", R"({"id":"t","source":"kanban"})");

@@ -75,6 +75,9 @@ TEST(TrimUnicodeWhiteSpace, RemovesWhiteSpaceOfEveryKindAtBothEndsOnly) {
   EXPECT_EQ(trim_unicode_white_space("\u3000\u00a0\u2003x y\u2028\u0085\u202f"), "x y");
   EXPECT_EQ(trim_unicode_white_space("\ufeffx"), "\ufeffx");  // a byte-order mark is not white space
   EXPECT_EQ(trim_unicode_white_space("\u200bx"), "\u200bx");  // nor is a zero-width space
+  // the ends of the run of spaces U+2000 to U+200A
+  EXPECT_EQ(trim_unicode_white_space("\u2000x\u200a"), "x");
+  EXPECT_EQ(trim_unicode_white_space("\u200ax\u2000"), "x");
   EXPECT_EQ(trim_unicode_white_space("  "), "");
   EXPECT_EQ(trim_unicode_white_space("\x80 \xe3\x80"), "\x80 \xe3\x80");  // broken bytes stay put
 }

@@ -17,6 +17,10 @@ TEST(Utf8, FaultsAndLossyReplacement) {
       {"plain 한글 \xF0\x9F\x98\x80", "", "plain 한글 \xF0\x9F\x98\x80"},
       {"a\xFF" "b", "invalid utf-8 sequence of 1 bytes from index 1", "a" + r + "b"},
       {"\xC0\xAF", "invalid utf-8 sequence of 1 bytes from index 0", r + r},         // overlong
+      {"\xE0\x80\xAF", "invalid utf-8 sequence of 1 bytes from index 0", r + r + r},          // overlong
+      {"\xF0\x80\x80\x80", "invalid utf-8 sequence of 1 bytes from index 0", r + r + r + r},  // overlong
+      {"ascii run 12345678\xE0\x80\xAF", "invalid utf-8 sequence of 1 bytes from index 18",
+       "ascii run 12345678" + r + r + r},
       {"\xED\xA0\x80", "invalid utf-8 sequence of 1 bytes from index 0", r + r + r},  // surrogate
       {"\xE2\x82x", "invalid utf-8 sequence of 2 bytes from index 0", r + "x"},
       {"ab\xE2\x82", "incomplete utf-8 byte sequence from index 2", "ab" + r},
