@@ -7,8 +7,8 @@ namespace {
 
 constexpr std::string_view kDatesSql = "SELECT date FROM day_index WHERE date >= ? AND date <= ? ORDER BY date";
 constexpr std::string_view kPriorityCountsSql =
-    "SELECT COUNT(*), SUM(CASE WHEN done = 1 AND text != '' THEN 1 ELSE 0 END), "
-    "SUM(CASE WHEN text != '' THEN 1 ELSE 0 END) FROM priorities WHERE date = ?";
+    "SELECT COUNT(*), COALESCE(SUM(CASE WHEN done = 1 AND text != '' THEN 1 ELSE 0 END), 0), "
+    "COALESCE(SUM(CASE WHEN text != '' THEN 1 ELSE 0 END), 0) FROM priorities WHERE date = ?";
 constexpr std::string_view kCategoryMinutesSql =
     "SELECT category, SUM((end_slot - start_slot) * 30) as minutes FROM time_blocks WHERE date = ? GROUP BY category";
 constexpr std::string_view kBlockCountSql = "SELECT COUNT(*) FROM time_blocks WHERE date = ?";
@@ -19,9 +19,9 @@ struct PriorityCounts {
   std::int32_t with_text = 0;
 };
 
-// A date without priority rows yields NULL sums, which cannot be read as integers; like
-// any other failure after preparing, that reads as zero counts rather than failing the
-// whole range.
+// A date without priority rows sums to 0 in the query itself. A failure after preparing
+// (a locked step, a count beyond 32 bits) reads as zero counts for that date rather than
+// failing the whole range.
 PriorityCounts read_priority_counts(Statement& stmt, const std::string& date) {
   if (!stmt.bind_all(date)) return {};
   auto has_row = stmt.step();
