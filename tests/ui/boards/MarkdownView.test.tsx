@@ -1,6 +1,9 @@
-import { render } from '@testing-library/react';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { MarkdownView } from '@/boards/MarkdownView';
+import { MarkdownView, WORKER_THRESHOLD } from '@/boards/MarkdownView';
 
 function draw(content: string, compact = false): HTMLElement {
   const { container } = render(<MarkdownView content={content} compact={compact} />);
@@ -63,5 +66,55 @@ describe('MarkdownView', () => {
     expect(body.querySelector('a[href="http://www.example.com"]')).not.toBeNull();
     expect(body.querySelector('sup a')).not.toBeNull();
     expect(body.textContent).toContain('the note');
+  });
+
+  it('gathers many footnotes in the order they were first cited', () => {
+    const cites = Array.from({ length: 300 }, (_, i) => `s${i}[^f${i}]`).join(' ');
+    const notes = Array.from({ length: 300 }, (_, i) => `[^f${i}]: note ${i}`).join('\n\n');
+    const items = draw(`${cites}\n\n${notes}`).querySelectorAll('.footnotes li');
+    expect(items).toHaveLength(300);
+    expect(items[0].textContent).toContain('note 0');
+    expect(items[299].textContent).toContain('note 299');
+  });
+
+  it('draws quotes nested fifty deep', () => {
+    expect(draw('>'.repeat(50) + ' deep').querySelectorAll('blockquote')).toHaveLength(50);
+  });
+
+  it('gives the footnotes a heading for screen readers that the stylesheet hides', () => {
+    const heading = draw('a[^1]\n\n[^1]: b').querySelector('.footnotes h2');
+    expect(heading?.className).toBe('sr-only');
+    expect(heading?.textContent).toBe('Footnotes');
+    const css = readFileSync(path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui/styles/markdown.css'), 'utf8');
+    const rule = css.slice(css.indexOf('.markdown-body .sr-only {'));
+    expect(rule.slice(0, rule.indexOf('}'))).toMatch(/position: absolute;[\s\S]*width: 1px;[\s\S]*overflow: hidden;[\s\S]*clip: rect\(0, 0, 0, 0\)/);
+  });
+
+  // A link click that the shell would not open must not navigate the page away from the
+  // open dialog; web and mail links are left to the shell.
+  it.each([
+    ['[a](https://example.com/x)', true],
+    ['[a](http://example.com)', true],
+    ['[a](mailto:me@example.com)', true],
+    ['[a](./foo)', false],
+    ['[a](notes/today.md)', false],
+    ['[a](javascript:alert(1))', false],
+    ['[a](irc://irc.example.net/chan)', false],
+    ['a[^1]\n\n[^1]: b', false],
+  ])('a click on the link of %j is left to the shell: %s', (source, leftToShell) => {
+    const link = draw(source).querySelector('a')!;
+    expect(fireEvent.click(link)).toBe(leftToShell);
+  });
+
+  it('shows a large text as plain text first and renders it away from the drawing', async () => {
+    const big = `# Title\n\n${'word '.repeat(WORKER_THRESHOLD / 5)}\n\n**end**`;
+    const body = draw(big);
+    const plain = body.querySelector('.markdown-body')!;
+    expect(plain.getAttribute('data-rendering')).toBe('true');
+    expect(plain.textContent).toBe(big);
+    expect(plain.querySelector('h1')).toBeNull();
+    expect((await screen.findByRole('heading', { name: 'Title' })).tagName).toBe('H1');
+    expect(body.querySelector('.markdown-body strong')?.textContent).toBe('end');
+    expect(body.querySelector('[data-rendering]')).toBeNull();
   });
 });

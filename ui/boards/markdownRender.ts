@@ -1,0 +1,108 @@
+import MarkdownIt, { type StateCore, type Token } from 'markdown-it';
+import footnote from 'markdown-it-footnote';
+
+// Link addresses may use these schemes; image addresses only the web ones. Any other
+// scheme empties the address. An address counts as relative (and stays) when it has no
+// colon before its first slash, question mark or number sign.
+const LINK_SCHEME = /^(https?|ircs?|mailto|xmpp)$/i;
+const IMAGE_SCHEME = /^https?$/i;
+
+export function safeAddress(address: string, allowed: RegExp): string {
+  const colon = address.indexOf(':');
+  if (colon < 0) return address;
+  for (const stop of ['/', '?', '#']) {
+    const at = address.indexOf(stop);
+    if (at > -1 && at < colon) return address;
+  }
+  return allowed.test(address.slice(0, colon)) ? address : '';
+}
+
+// The parser's own check would drop a link with a refused address back to literal text;
+// every address is accepted here and the refused ones are emptied after parsing, so a
+// link stays a (dead) link.
+function emptyRefusedAddresses(state: StateCore): void {
+  for (const block of state.tokens) {
+    if (!block.children) continue;
+    for (const token of block.children) {
+      if (token.type === 'link_open') {
+        token.attrSet('href', safeAddress(token.attrGet('href') ?? '', LINK_SCHEME));
+      } else if (token.type === 'image') {
+        token.attrSet('src', safeAddress(token.attrGet('src') ?? '', IMAGE_SCHEME));
+      }
+    }
+  }
+}
+
+const TASK_MARKER = /^\[([ xX])\][ \t]/;
+
+// GitHub task lists: a list item whose paragraph starts with "[ ] " or "[x] " gets a box
+// that is drawn disabled, so the preview can never be mistaken for an editor.
+function taskListBoxes(state: StateCore): void {
+  const tokens = state.tokens;
+  for (let i = 2; i < tokens.length; i++) {
+    const inline = tokens[i];
+    if (inline.type !== 'inline' || tokens[i - 1].type !== 'paragraph_open' || tokens[i - 2].type !== 'list_item_open') continue;
+    const first = inline.children?.[0];
+    const marker = first && first.type === 'text' ? TASK_MARKER.exec(first.content) : null;
+    if (!first || !marker) continue;
+    first.content = first.content.slice(marker[0].length);
+    const box = new state.Token('task_box', 'input', 0);
+    box.meta = { checked: marker[1] !== ' ' };
+    inline.children!.unshift(box);
+  }
+}
+
+// The footnote plugin gathers its notes at the end by concatenating each note's tokens
+// onto the whole token list, which is quadratic in the number of notes (4,000 notes took
+// half a minute). While it runs, the list is one whose concat appends in place; array
+// methods that make new lists (its filter) keep that kind.
+class AppendInPlace<T> extends Array<T> {
+  override concat(...lists: (T | ConcatArray<T>)[]): T[] {
+    for (const list of lists) {
+      if (Array.isArray(list)) for (const item of list) this.push(item);
+      else this.push(list as T);
+    }
+    return this;
+  }
+}
+
+function createRenderer(): MarkdownIt {
+  const md = new MarkdownIt('default', { html: false, linkify: true, typographer: false });
+  // As on GitHub, bare domains ("example.com") stay text; addresses starting with "www."
+  // or a scheme, and mail addresses, become links.
+  md.linkify.set({ fuzzyLink: true });
+  const findLinks = md.linkify.match.bind(md.linkify);
+  md.linkify.match = (text: string) =>
+    (findLinks(text) ?? []).filter((found) => found.schema !== '' || /^www\./i.test(found.raw));
+  md.validateLink = () => true;
+  md.use(footnote);
+  md.core.ruler.before('footnote_tail', 'footnote_tail_linear', (state) => {
+    state.tokens = AppendInPlace.from(state.tokens);
+  });
+  md.core.ruler.after('footnote_tail', 'footnote_tail_plain', (state) => {
+    state.tokens = Array.from(state.tokens);
+  });
+  md.core.ruler.push('task_boxes', taskListBoxes);
+  md.core.ruler.push('safe_addresses', emptyRefusedAddresses);
+  md.renderer.rules.s_open = () => '<del>';
+  md.renderer.rules.s_close = () => '</del>';
+  md.renderer.rules.task_box = (tokens: Token[], idx: number) =>
+    (tokens[idx].meta as { checked: boolean }).checked
+      ? '<input type="checkbox" disabled="" checked="" /> '
+      : '<input type="checkbox" disabled="" /> ';
+  // The footnotes get a heading for screen readers (hidden on screen by the stylesheet)
+  // instead of a visible rule above them.
+  md.renderer.rules.footnote_block_open = () =>
+    '<section class="footnotes"><h2 class="sr-only">Footnotes</h2>\n<ol class="footnotes-list">\n';
+  return md;
+}
+
+let renderer: MarkdownIt | null = null;
+
+// CommonMark with the GitHub extensions (tables, task lists, strikethrough, autolinks,
+// footnotes). Raw HTML is escaped as text, refused addresses are emptied, and the time
+// taken grows in proportion to the text, whatever its shape.
+export function renderMarkdown(content: string): string {
+  renderer ??= createRenderer();
+  return renderer.render(content);
+}
