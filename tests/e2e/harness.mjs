@@ -272,7 +272,8 @@ export class App {
     await fs.access(tool).catch(() => {
       throw new Error(`quelmora-invoke was not found at ${invokeToolPath()} (build it, or set QUELMORA_INVOKE)`);
     });
-    const { stdout } = await run(tool, [this.dataDir, command, JSON.stringify(args)]);
+    // Replies of a large database (long descriptions) pass the default 1-MB buffer.
+    const { stdout } = await run(tool, [this.dataDir, command, JSON.stringify(args)], { maxBuffer: 256 * 1024 * 1024 });
     const line = stdout.trim();
     if (line.startsWith('ok ')) return { ok: true, value: JSON.parse(line.slice(3)) };
     return { ok: false, error: line.replace(/^err /, '') };

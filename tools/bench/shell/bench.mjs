@@ -1,34 +1,83 @@
-// Speed of the desktop program, measured on the real window over the DevTools protocol:
-//   cold start  process start -> the interface has loaded today's day and the boards
-//   memory      resident memory (sum of PSS) of the program and all its processes
-//   invoke      round trip of get_priorities from the page, p50 / p99
-// Run through run.sh (it provides the X display); QUELMORA_EXE names the program.
+// Speed of the desktop program in a virtual X display, beside a bare Chromium window on
+// the same built page (run through run.sh, which provides the display and the tools):
+//
+//   cold start  process start -> the first frame on screen that shows the loaded planner
+//               (the X server's pixels are watched for the accent colour of today's cell
+//               in the calendar; no DevTools client is attached), fresh folders each run
+//   memory      PSS summed over every process of the program, 2 s after that frame
+//   runs        interleaved: program empty, Chromium empty, program ten years, ...
+//   drag        a card dragged between kanban columns on the ten-years board: latency of
+//               the pointer event that starts the drag, of the moves, and of the drop
+//               until the card stands in its new column (DevTools attached)
+//   invoke      round trip of get_priorities from the page on the ten-years database
+//   preview     opening a card's dialog until its Markdown preview is painted, for long
+//               and pathological descriptions
+import { spawn, execFile } from 'node:child_process';
+import { once } from 'node:events';
 import fs from 'node:fs/promises';
-import { launchApp, makeAppFolder, sleep } from '../../../tests/e2e/harness.mjs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { exePath, invokeToolPath, launchApp, makeAppFolder, sleep, waitFor } from '../../../tests/e2e/harness.mjs';
 
-const COLD_STARTS = Number(process.env.QUELMORA_BENCH_STARTS ?? 5);
+const run = promisify(execFile);
+const RUNS = Number(process.env.QUELMORA_BENCH_RUNS ?? 5);
+const DRAGS = Number(process.env.QUELMORA_BENCH_DRAGS ?? 4);
 const INVOKES = Number(process.env.QUELMORA_BENCH_INVOKES ?? 1000);
+const SETTLE_MS = 2000;
+const START_TIMEOUT_MS = 60000;
 
-function percentile(sorted, p) {
-  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-}
+const buildDir = path.resolve(path.dirname(exePath()), '..');
+const FIRST_FRAME = process.env.QUELMORA_FIRST_FRAME ?? path.join(buildDir, 'bench-shell', 'first-frame');
+const MAKE_DB = path.join(buildDir, 'tools', 'bench', 'quelmora-make-bench-db');
+const UI_DIST = path.join(buildDir, 'ui-dist');
+const CHROMIUM = process.env.QUELMORA_BENCH_CHROMIUM ?? 'chromium';
 
-async function descendants(pid) {
-  const children = new Map();
+// --accent behind today's cell in the month calendar and the sidebar's logo: drawn only
+// once the planner has loaded, never by the loading screen.
+const LOADED_COLOUR = 'e8734a';
+const LOADED_MIN_PIXELS = 300;
+// The window opens at the screen's top left (no window manager); the calendar's cell for
+// today lies within this region in both windows, below Chromium's own title bar too.
+const WATCH_REGION = ['0', '0', '700', '500'];
+
+const isRoot = process.getuid?.() === 0;
+
+// ---- processes and memory -----------------------------------------------------------
+
+async function processTable() {
+  const table = [];
   for (const entry of await fs.readdir('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = await fs.readFile(`/proc/${entry}/stat`, 'utf8');
       const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(entry));
+      const cmdline = (await fs.readFile(`/proc/${entry}/cmdline`, 'utf8')).replace(/\0/g, ' ');
+      table.push({ pid: Number(entry), ppid, cmdline });
     } catch {
       // the process ended while we looked
     }
   }
-  const all = [pid];
-  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
-  return all;
+  return table;
+}
+
+// The process, its descendants, and any process whose command line names `marker` (a
+// helper that detached itself, such as Chromium's crash handler).
+async function processesOf(pid, marker) {
+  const table = await processTable();
+  const all = new Set([pid]);
+  let grew = true;
+  while (grew) {
+    grew = false;
+    for (const p of table) {
+      if (!all.has(p.pid) && (all.has(p.ppid) || (marker && p.cmdline.includes(marker)))) {
+        all.add(p.pid);
+        grew = true;
+      }
+    }
+  }
+  return [...all];
 }
 
 async function pssKiB(pids) {
@@ -44,87 +93,454 @@ async function pssKiB(pids) {
   return total;
 }
 
-// Resolves, in the page, with the wall-clock time at which the interface first showed
-// its loaded frame (no "로딩 중..."), or at once when it already does.
-const READY_IN_PAGE = () =>
-  new Promise((resolve) => {
-    const ready = () => {
-      const root = document.getElementById('root');
-      return root && root.children.length > 0 && !root.innerText.includes('로딩 중...');
-    };
-    if (ready()) {
-      resolve({ at: Date.now(), already: true });
-      return;
+async function endAll(proc, pids) {
+  if (proc.exitCode === null && proc.signalCode === null) {
+    proc.kill('SIGTERM');
+    await Promise.race([once(proc, 'exit'), sleep(5000)]);
+  }
+  for (const pid of pids) {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {
+      // already gone
     }
-    const observer = new MutationObserver(() => {
-      if (!ready()) return;
-      observer.disconnect();
-      resolve({ at: Date.now(), already: false });
-    });
-    observer.observe(document, { subtree: true, childList: true, characterData: true });
-  });
-
-async function coldStart() {
-  const dir = await makeAppFolder();
-  const started = Date.now();
-  const app = await launchApp({ dir });
-  try {
-    const { at, already } = await app.page.evaluate(READY_IN_PAGE);
-    return { app, ms: at - started, upperBound: already };
-  } catch (error) {
-    await app.dispose();
-    throw error;
   }
 }
 
-async function main() {
-  const starts = [];
-  let kept = null;
-  for (let i = 0; i < COLD_STARTS; i++) {
-    const { app, ms, upperBound } = await coldStart();
-    starts.push({ ms, upperBound });
-    if (i === COLD_STARTS - 1) {
-      kept = app;
-    } else {
-      await app.quit();
-      await app.dispose();
+// ---- the pixel watcher --------------------------------------------------------------
+
+async function startWatcher() {
+  const watcher = spawn(FIRST_FRAME, [LOADED_COLOUR, String(LOADED_MIN_PIXELS), String(START_TIMEOUT_MS), ...WATCH_REGION], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let out = '';
+  let err = '';
+  watcher.stdout.setEncoding('utf8');
+  watcher.stderr.setEncoding('utf8');
+  watcher.stderr.on('data', (chunk) => {
+    err += chunk;
+  });
+  const lines = (async function* () {
+    for await (const chunk of watcher.stdout) {
+      out += chunk;
+      let end;
+      while ((end = out.indexOf('\n')) >= 0) {
+        yield out.slice(0, end);
+        out = out.slice(end + 1);
+      }
+    }
+  })();
+  const first = await lines.next();
+  if (first.value !== 'ready') throw new Error(`the pixel watcher did not start: ${err}`);
+  const seen = (async () => {
+    const next = await lines.next();
+    if (next.done || !next.value.startsWith('seen ')) throw new Error(`the loaded planner never showed: ${err}`);
+    return Number(next.value.slice(5));
+  })();
+  return { seen, stop: () => watcher.kill() };
+}
+
+// ---- one cold start -----------------------------------------------------------------
+
+async function measureStart(launch) {
+  const watcher = await startWatcher();
+  const started = Date.now();
+  const { proc, marker, cleanup } = await launch();
+  proc.on('error', () => watcher.stop());
+  try {
+    const seen = await watcher.seen;
+    await sleep(SETTLE_MS);
+    const pids = await processesOf(proc.pid, marker);
+    const pss = await pssKiB(pids);
+    await endAll(proc, pids);
+    return { ms: seen - started, pssMiB: pss / 1024, processes: pids.length };
+  } catch (error) {
+    watcher.stop();
+    await endAll(proc, await processesOf(proc.pid, marker));
+    throw error;
+  } finally {
+    await cleanup();
+  }
+}
+
+// The program as its user starts it: no DevTools, no test channel, no Chromium flags.
+function launchProgram(template) {
+  return async () => {
+    const dir = await makeAppFolder();
+    if (template) {
+      await fs.mkdir(path.join(dir, 'app', 'data', 'attachments'), { recursive: true });
+      await fs.copyFile(template, path.join(dir, 'app', 'data', 'quelmora.db'));
+    }
+    const xdg = (sub) => path.join(dir, 'xdg', sub);
+    const env = { ...process.env, XDG_DATA_HOME: xdg('data'), XDG_CACHE_HOME: xdg('cache'), XDG_CONFIG_HOME: xdg('config'), XDG_RUNTIME_DIR: xdg('runtime') };
+    delete env.QTWEBENGINE_CHROMIUM_FLAGS;
+    delete env.QTWEBENGINE_REMOTE_DEBUGGING;
+    delete env.QUELMORA_E2E_CONTROL;
+    if (isRoot) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
+    const proc = spawn(path.join(dir, 'app', 'quelmora'), [], { cwd: dir, stdio: 'ignore', env });
+    return { proc, marker: dir, cleanup: () => fs.rm(dir, { recursive: true, force: true }) };
+  };
+}
+
+function launchChromium(url) {
+  return async () => {
+    const profile = await fs.mkdtemp(path.join(os.tmpdir(), 'quelmora-bench-chromium-'));
+    const args = [
+      `--app=${url}`,
+      `--user-data-dir=${profile}`,
+      '--no-first-run',
+      '--no-default-browser-check',
+      '--password-store=basic',
+      '--window-position=0,0',
+      '--window-size=1200,800',
+      ...(isRoot ? ['--no-sandbox'] : []),
+    ];
+    const proc = spawn(CHROMIUM, args, { stdio: 'ignore', env: { ...process.env, XDG_CONFIG_HOME: profile, XDG_CACHE_HOME: profile } });
+    return { proc, marker: profile, cleanup: () => fs.rm(profile, { recursive: true, force: true }) };
+  };
+}
+
+// ---- the page for Chromium ----------------------------------------------------------
+
+// The replies of an empty database to the commands the page may send, taken from the
+// core itself through quelmora-invoke.
+async function emptyDatabaseReplies() {
+  const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'quelmora-bench-empty-'));
+  const today = new Date().toISOString().slice(0, 10);
+  const replies = {};
+  const commands = {
+    get_priorities: { date: today },
+    get_time_blocks: { date: today },
+    get_incomplete_priorities: { date: today },
+    get_dates_with_data: {},
+    get_kanban_items: {},
+    get_brain_dump_items: {},
+    get_archived_items: {},
+    get_trashed_items: {},
+  };
+  for (const [name, args] of Object.entries(commands)) {
+    const { stdout } = await run(invokeToolPath(), [dir, name, JSON.stringify(args)]);
+    if (!stdout.startsWith('ok ')) throw new Error(`${name}: ${stdout}`);
+    replies[name] = JSON.parse(stdout.slice(3));
+  }
+  await fs.rm(dir, { recursive: true, force: true });
+  return replies;
+}
+
+// Serves the built page on 127.0.0.1 with a stand-in for the shell's bridge put before
+// the page's script: every call answers asynchronously, like an empty database.
+async function servePage() {
+  const replies = await emptyDatabaseReplies();
+  const stub = `window.quelmora = Object.freeze({ invoke: function (name) {
+  var replies = ${JSON.stringify(replies)};
+  return new Promise(function (resolve) { setTimeout(function () { resolve(name in replies ? replies[name] : null); }, 0); });
+} });`;
+  const index = (await fs.readFile(path.join(UI_DIST, 'index.html'), 'utf8')).replace('<head>', '<head><script src="/bench-bridge.js"></script>');
+  const types = { '.js': 'text/javascript', '.css': 'text/css', '.html': 'text/html; charset=utf-8' };
+  const server = http.createServer(async (req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    try {
+      if (url.pathname === '/bench-bridge.js') {
+        res.writeHead(200, { 'content-type': types['.js'] }).end(stub);
+      } else if (url.pathname === '/' || url.pathname === '/index.html') {
+        res.writeHead(200, { 'content-type': types['.html'] }).end(index);
+      } else {
+        const file = path.join(UI_DIST, path.normalize(url.pathname));
+        if (!file.startsWith(UI_DIST + path.sep)) throw new Error('outside');
+        const body = await fs.readFile(file);
+        res.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' }).end(body);
+      }
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// ---- in-page measurements -----------------------------------------------------------
+
+// Records, for every pointer event, the time from the event to the frame after its
+// handlers ran (the next animation frame, then a task after it).
+const INSTALL_INPUT_TIMING = () => {
+  window.__benchLatencies = [];
+  for (const type of ['pointerdown', 'pointermove', 'pointerup']) {
+    window.addEventListener(
+      type,
+      (event) => {
+        const entry = { type, ms: null };
+        window.__benchLatencies.push(entry);
+        requestAnimationFrame(() => setTimeout(() => (entry.ms = performance.now() - event.timeStamp), 0));
+      },
+      true,
+    );
+  }
+};
+
+async function lastLatency(page) {
+  return page.waitForFunction(() => {
+    const list = window.__benchLatencies;
+    const last = list[list.length - 1];
+    return last && last.ms !== null ? last : null;
+  }).then((handle) => handle.jsonValue());
+}
+
+async function centreOf(page, selector) {
+  const box = await (await page.waitForSelector(selector)).boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + Math.min(box.height / 2, 20) };
+}
+
+// Arms a watcher: the pointerup that ends the drag counts until `cardId` stands in the
+// column `to` and the floating copy is gone, then a frame later.
+const ARM_DROP = (cardId, to) => {
+  window.__benchDrop = null;
+  window.addEventListener(
+    'pointerup',
+    (event) => {
+      const check = () => {
+        const landed = document.querySelector(`.kanban-col[data-column="${to}"] [data-kanban-id="${cardId}"]`);
+        if (landed && !document.querySelector('[data-floating-copy]')) {
+          requestAnimationFrame(() => setTimeout(() => (window.__benchDrop = performance.now() - event.timeStamp), 0));
+        } else {
+          requestAnimationFrame(check);
+        }
+      };
+      check();
+    },
+    { capture: true, once: true },
+  );
+};
+
+// One drag of `cardId` onto the column `to`: the first move past dnd-kit's 5-px threshold
+// starts it, then moves of about 12 px onto the first card of the column, then the drop.
+async function dragOnce(page, cardId, to) {
+  const from = await centreOf(page, `[data-kanban-id="${cardId}"]`);
+  const target = await centreOf(page, `.kanban-col[data-column="${to}"] .kanban-item`);
+  await page.evaluate(ARM_DROP, cardId, to);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await lastLatency(page);
+  await page.mouse.move(from.x + 8, from.y + 8);
+  const start = (await lastLatency(page)).ms;
+  const moves = [];
+  const steps = Math.max(4, Math.ceil(Math.hypot(target.x - from.x, target.y - from.y) / 12));
+  for (let i = 1; i <= steps; i++) {
+    const x = from.x + 8 + ((target.x - from.x - 8) * i) / steps;
+    const y = from.y + 8 + ((target.y - from.y - 8) * i) / steps;
+    await page.mouse.move(x, y);
+    moves.push((await lastLatency(page)).ms);
+  }
+  await page.mouse.up();
+  const drop = await (await page.waitForFunction(() => window.__benchDrop, { timeout: 0 })).jsonValue();
+  return { start, moves, drop };
+}
+
+// The ten-years folder, with the pathological descriptions written on cards of Ready.
+const PATHOLOGICAL = [
+  ['k6', '*a × 50,000', '*a'.repeat(50000)],
+  ['k11', '2,000-deep quotation', `${'> '.repeat(2000)}깊은 인용`],
+  [
+    'k16',
+    '10,000 links and emphasis, no blank line',
+    Array.from({ length: 10000 }, (_, i) => `[링크 ${i}](https://example.com/${i}) *강조* **굵게** _밑줄_ \`code\``).join('\n'),
+  ],
+];
+
+async function tenYearsFolder(template, withPathological) {
+  const dir = await makeAppFolder();
+  const data = path.join(dir, 'app', 'data');
+  await fs.mkdir(path.join(data, 'attachments'), { recursive: true });
+  await fs.copyFile(template, path.join(data, 'quelmora.db'));
+  if (withPathological) {
+    for (const [id, text, description] of PATHOLOGICAL) {
+      const { stdout } = await run(invokeToolPath(), [data, 'update_kanban_item', JSON.stringify({ id, text, description })], {
+        maxBuffer: 64 * 1024 * 1024,
+      });
+      if (!stdout.startsWith('ok')) throw new Error(`update_kanban_item ${id}: ${stdout}`);
     }
   }
+  return dir;
+}
 
-  await sleep(3000);
-  const pids = await descendants(kept.proc.pid);
-  const pss = await pssKiB(pids);
+const DRAG_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_DRAG_TIMEOUT_MS ?? 60000);
 
-  const timings = await kept.page.evaluate(async (n) => {
-    const date = new Date().toISOString().slice(0, 10);
-    const out = [];
-    for (let i = 0; i < 50; i++) await window.quelmora.invoke('get_priorities', { date });
-    for (let i = 0; i < n; i++) {
-      const t0 = performance.now();
-      await window.quelmora.invoke('get_priorities', { date });
-      out.push(performance.now() - t0);
+async function dragBenchmark(template) {
+  const app = await launchApp({ dir: await tenYearsFolder(template, false) });
+  const { page } = app;
+  try {
+    await app.waitForInterface(60000);
+    await page.evaluate(INSTALL_INPUT_TIMING);
+    const result = { cards: await page.$$eval('.kanban-item', (l) => l.length), start: [], move: [], drop: [] };
+    // The second card of Ready (in view), back and forth to In Progress.
+    for (let i = 0; i < DRAGS; i++) {
+      const to = i % 2 === 0 ? 'inProgress' : 'ready';
+      const dragged = await Promise.race([dragOnce(page, 'k6', to), sleep(DRAG_TIMEOUT_MS).then(() => null)]);
+      if (!dragged) {
+        result.timedOut = true;
+        break;
+      }
+      const { start, moves, drop } = dragged;
+      result.start.push(start);
+      result.move.push(...moves);
+      result.drop.push(drop);
+      await waitFor(async () => (await app.readDatabase('get_kanban_items')).value[to].some((c) => c.id === 'k6'), {
+        what: `k6 stored in ${to}`,
+      });
     }
-    return out;
-  }, INVOKES);
-  timings.sort((a, b) => a - b);
+    if (result.timedOut) return result;
+    result.invoke = await page.evaluate(async (n) => {
+      const date = new Date().toISOString().slice(0, 10);
+      const out = [];
+      for (let i = 0; i < 50; i++) await window.quelmora.invoke('get_priorities', { date });
+      for (let i = 0; i < n; i++) {
+        const t0 = performance.now();
+        await window.quelmora.invoke('get_priorities', { date });
+        out.push(performance.now() - t0);
+      }
+      return out;
+    }, INVOKES);
+    return result;
+  } finally {
+    await app.dispose();
+  }
+}
 
-  await kept.quit();
-  await kept.dispose();
+// Click on the card -> its dialog's Markdown preview holds text, painted. Each case in a
+// window of its own, so one that stops the window does not hold up the others.
+const PREVIEW_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_PREVIEW_TIMEOUT_MS ?? 20000);
 
-  const coldMs = starts.map((s) => s.ms).sort((a, b) => a - b);
-  const result = {
-    coldStartMs: { runs: coldMs, median: percentile(coldMs, 50), anyUpperBound: starts.some((s) => s.upperBound) },
-    memory: { processes: pids.length, pssMiB: Math.round((pss / 1024) * 10) / 10 },
-    invokeGetPrioritiesMs: {
-      calls: timings.length,
-      p50: Math.round(percentile(timings, 50) * 1000) / 1000,
-      p99: Math.round(percentile(timings, 99) * 1000) / 1000,
-    },
-  };
-  console.log(`cold start (median of ${coldMs.length}): ${result.coldStartMs.median} ms  [${coldMs.join(', ')}]`);
-  console.log(`memory after start: ${result.memory.pssMiB} MiB PSS over ${result.memory.processes} processes`);
-  console.log(`invoke get_priorities: p50 ${result.invokeGetPrioritiesMs.p50} ms, p99 ${result.invokeGetPrioritiesMs.p99} ms`);
-  console.log(JSON.stringify(result));
+async function previewOnce(template, id) {
+  const app = await launchApp({ dir: await tenYearsFolder(template, true) });
+  const { page } = app;
+  try {
+    await app.waitForInterface(60000);
+    await page.waitForSelector(`[data-kanban-id="${id}"]`, { timeout: 60000 });
+    const measured = page.evaluate(
+      (cardId) =>
+        new Promise((resolve) => {
+          const started = performance.now();
+          document.querySelector(`[data-kanban-id="${cardId}"]`).click();
+          const check = () => {
+            const preview = document.querySelector('.block-modal [data-testid="item-preview"]');
+            if (preview && preview.textContent.length > 0) {
+              requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - started), 0));
+            } else {
+              requestAnimationFrame(check);
+            }
+          };
+          check();
+        }),
+      id,
+    );
+    return await Promise.race([measured, sleep(PREVIEW_TIMEOUT_MS).then(() => null)]);
+  } finally {
+    await app.dispose();
+  }
+}
+
+async function previewBenchmark(template) {
+  const cases = [['k2', '200 KiB of Markdown'], ['k1', '1 MiB of Markdown'], ...PATHOLOGICAL.map(([id, label]) => [id, label])];
+  const out = [];
+  for (const [id, label] of cases) {
+    out.push({ label, ms: await previewOnce(template, id) });
+    progress(`preview ${label}: ${out[out.length - 1].ms === null ? 'timed out' : `${out[out.length - 1].ms.toFixed(0)} ms`}`);
+  }
+  return out;
+}
+
+const progress = (text) => process.stderr.write(`${text}\n`);
+
+// ---- report -------------------------------------------------------------------------
+
+function stats(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const median = sorted.length % 2 ? sorted[(sorted.length - 1) / 2] : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
+  return { min: sorted[0], median, max: sorted[sorted.length - 1], n: sorted.length };
+}
+
+const fmt = (v, digits = 0) => (v === undefined || v === null || Number.isNaN(v) ? '-' : v.toFixed(digits));
+const row = (label, s, unit, digits = 0) =>
+  `| ${label} | ${fmt(s.min, digits)} | ${fmt(s.median, digits)} | ${fmt(s.max, digits)} | ${s.n} | ${unit} |`;
+const verdict = (ok) => (ok ? 'met' : 'NOT met');
+
+async function loadavg() {
+  return (await fs.readFile('/proc/loadavg', 'utf8')).trim().split(' ').slice(0, 3).join(' ');
+}
+
+async function main() {
+  for (const [what, file] of [['the pixel watcher', FIRST_FRAME], ['quelmora-make-bench-db', MAKE_DB], ['the built page', path.join(UI_DIST, 'index.html')]]) {
+    await fs.access(file).catch(() => {
+      throw new Error(`${what} was not found at ${file} (run.sh builds it; build the project first)`);
+    });
+  }
+  const loadBefore = await loadavg();
+  const work = await fs.mkdtemp(path.join(os.tmpdir(), 'quelmora-bench-'));
+  const template = path.join(work, 'data', 'quelmora.db');
+  await run(MAKE_DB, [path.join(work, 'data')]);
+  const page = await servePage();
+
+  const starts = { programEmpty: [], chromiumEmpty: [], programTenYears: [] };
+  try {
+    for (let i = 0; i < RUNS; i++) {
+      starts.programEmpty.push(await measureStart(launchProgram(null)));
+      starts.chromiumEmpty.push(await measureStart(launchChromium(page.url)));
+      starts.programTenYears.push(await measureStart(launchProgram(template)));
+      progress(`start round ${i + 1}/${RUNS} done`);
+    }
+  } finally {
+    page.close();
+  }
+  const drag = await dragBenchmark(template);
+  progress('drags done');
+  const previews = await previewBenchmark(template);
+  const loadAfter = await loadavg();
+  await fs.rm(work, { recursive: true, force: true });
+
+  const s = Object.fromEntries(
+    Object.entries(starts).map(([k, list]) => [k, { ms: stats(list.map((r) => r.ms)), pss: stats(list.map((r) => r.pssMiB)), processes: stats(list.map((r) => r.processes)) }]),
+  );
+  const startRatioTen = s.programTenYears.ms.median / s.programEmpty.ms.median;
+  const pssRatioTen = s.programTenYears.pss.median / s.programEmpty.pss.median;
+  const startRatioPeer = s.programEmpty.ms.median / s.chromiumEmpty.ms.median;
+  const pssRatioPeer = s.programEmpty.pss.median / s.chromiumEmpty.pss.median;
+  const dragStart = stats(drag.start);
+  const dragMove = stats(drag.move);
+  const dragDrop = stats(drag.drop);
+  const invokeTimes = drag.invoke ?? [];
+  const invoke = stats(invokeTimes);
+  const p99 = [...invokeTimes].sort((a, b) => a - b)[Math.ceil(0.99 * invokeTimes.length) - 1];
+  const worstPreview = Math.max(...previews.map((p) => p.ms ?? Infinity));
+
+  const lines = [
+    `Quelmora window benchmark: ${new Date().toISOString()}, ${os.cpus().length} cores, no GPU (software rendering), Xvfb 1400x900x24`,
+    `load average before ${loadBefore}, after ${loadAfter}; ${RUNS} interleaved rounds; peer: ${CHROMIUM} --app on the same built page`,
+    '',
+    '| measure | min | median | max | n | unit |',
+    '|---|---|---|---|---|---|',
+    row('cold start to loaded frame, program, empty', s.programEmpty.ms, 'ms'),
+    row('cold start to loaded frame, Chromium --app, empty', s.chromiumEmpty.ms, 'ms'),
+    row('cold start to loaded frame, program, ten years', s.programTenYears.ms, 'ms'),
+    row('PSS, program, empty', s.programEmpty.pss, 'MiB', 1),
+    row('PSS, Chromium --app, empty', s.chromiumEmpty.pss, 'MiB', 1),
+    row('PSS, program, ten years', s.programTenYears.pss, 'MiB', 1),
+    ...(drag.timedOut ? [`| drag on 5,000 cards: one drag took over ${DRAG_TIMEOUT_MS} ms; window not answering, stopped | | | | | |`] : []),
+    row(`drag start (${drag.cards} cards drawn, 5,000 in the database)`, dragStart, 'ms', 1),
+    row('pointer move while dragging', dragMove, 'ms', 1),
+    row('drop until the card stands in its column', dragDrop, 'ms', 1),
+    ...previews.map((p) => `| preview: ${p.label} | | ${p.ms === null ? `> ${PREVIEW_TIMEOUT_MS}` : fmt(p.ms, 1)} | | 1 | ms |`),
+    `| invoke get_priorities round trip (p99 ${fmt(p99, 2)}) | ${fmt(invoke.min, 2)} | ${fmt(invoke.median, 2)} | ${fmt(invoke.max, 2)} | ${invoke.n} | ms |`,
+    '',
+    'goals (medians):',
+    `  ten-years start <= 1.3 x empty: ${fmt(startRatioTen, 2)} x, ${verdict(startRatioTen <= 1.3)}`,
+    `  ten-years PSS <= 1.3 x empty: ${fmt(pssRatioTen, 2)} x, ${verdict(pssRatioTen <= 1.3)}`,
+    `  empty start <= 0.8 x Chromium's: ${fmt(startRatioPeer, 2)} x, ${verdict(startRatioPeer <= 0.8)}`,
+    `  PSS <= 0.65 x Chromium's: ${fmt(pssRatioPeer, 2)} x, ${verdict(pssRatioPeer <= 0.65)}`,
+    `  drag start <= 50 ms: max ${fmt(dragStart.max, 1)}, ${verdict(!drag.timedOut && dragStart.max <= 50)}; move <= 16 ms: median ${fmt(dragMove.median, 1)}, max ${fmt(dragMove.max, 1)}, ${verdict(!drag.timedOut && dragMove.median <= 16)}; drop <= 100 ms: max ${fmt(dragDrop.max, 1)}, ${verdict(!drag.timedOut && dragDrop.max <= 100)}`,
+    `  preview <= 300 ms for any description up to 1 MiB: worst ${fmt(worstPreview, 1)}, ${verdict(worstPreview <= 300)}`,
+  ];
+  console.log(lines.join('\n'));
+  console.log(JSON.stringify({ starts, drag: { ...drag, invoke: undefined }, previews, loadBefore, loadAfter }));
 }
 
 main().catch((error) => {

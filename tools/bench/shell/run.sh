@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Measures the desktop program's cold start, memory and invoke round trip in a virtual
-# X display.   QUELMORA_EXE=<build>/app/quelmora tools/bench/shell/run.sh
+# The desktop program beside a bare Chromium window on the same page, in a virtual X
+# display: cold start to the first loaded frame and memory (empty and ten-years
+# database), drag latency on 5,000 cards, and the Markdown preview of long and
+# pathological descriptions. Takes a few minutes.
+#   tools/bench/shell/run.sh        (QUELMORA_BENCH_RUNS=5 rounds of starts by default)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-export QUELMORA_EXE=${QUELMORA_EXE:-${QUELMORA_BUILD_DIR:-$root/build}/app/quelmora}
+build=${QUELMORA_BUILD_DIR:-$root/build}
+export QUELMORA_EXE=${QUELMORA_EXE:-$build/app/quelmora}
+bash "$here/setup.sh" "$build/bench-shell"
+export QUELMORA_FIRST_FRAME=$build/bench-shell/first-frame
 if [[ ! -d $root/tests/e2e/node_modules/puppeteer-core ]]; then
   (cd "$root/tests/e2e" && npm ci --no-audit --no-fund --loglevel=error)
 fi

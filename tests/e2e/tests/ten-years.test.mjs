@@ -1,0 +1,124 @@
+// The real window on ten years of use (quelmora-make-bench-db: 3,650 days, 5,000 cards,
+// 5,000 notes, long descriptions): it starts, a kanban column scrolls to its last card,
+// a card dragged to another column is stored there, and the 1-MiB description opens in
+// its dialog with the window still answering.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { promisify } from 'node:util';
+import { exePath, launchApp, makeAppFolder, waitFor } from '../harness.mjs';
+
+const run = promisify(execFile);
+const makeBenchDb = () =>
+  process.env.QUELMORA_MAKE_BENCH_DB ?? path.resolve(path.dirname(exePath()), '../tools/bench/quelmora-make-bench-db');
+
+async function centreOf(page, selector) {
+  const handle = await page.waitForSelector(selector);
+  const box = await handle.boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + Math.min(box.height / 2, 20) };
+}
+
+// Scrolls the list of cards in `column` to its end or back to its start; answers the
+// list's scroll position, or null when the column has no scrolling list.
+function scrollColumn(page, column, toEnd) {
+  return page.evaluate(
+    (selector, end) => {
+      const area = document.querySelector(selector);
+      const scroller = [area, ...area.querySelectorAll('*')].find((el) => {
+        const overflow = getComputedStyle(el).overflowY;
+        return (overflow === 'auto' || overflow === 'scroll') && el.scrollHeight > el.clientHeight;
+      });
+      if (!scroller) return null;
+      scroller.scrollTop = end ? scroller.scrollHeight : 0;
+      return scroller.scrollTop;
+    },
+    column,
+    toEnd,
+  );
+}
+
+async function kanban(app) {
+  const reply = await app.readDatabase('get_kanban_items');
+  assert.equal(reply.ok, true, reply.error);
+  return reply.value;
+}
+
+describe('ten years of use in the real window', () => {
+  let app;
+  let page;
+
+  before(async () => {
+    const dir = await makeAppFolder();
+    await run(makeBenchDb(), [path.join(dir, 'app', 'data')]);
+    app = await launchApp({ dir });
+    page = app.page;
+    await app.waitForInterface(60000);
+  });
+
+  after(async () => {
+    await app?.dispose();
+  });
+
+  test('starts on the ten-years database with its boards', async () => {
+    await page.waitForSelector('.kanban-col[data-column="ready"] [data-kanban-id="k1"]');
+    await page.waitForSelector('.kanban-col[data-column="inProgress"] [data-kanban-id="k2"]');
+    const header = await page.$eval('.kanban-col[data-column="ready"]', (c) => c.textContent);
+    assert.match(header, /1000/, 'the column counts its thousand cards');
+  });
+
+  test('the Ready column scrolls to its last card', async () => {
+    const column = '.kanban-col[data-column="ready"]';
+    const scrolled = await scrollColumn(page, column, true);
+    assert.ok(scrolled > 0, 'the column has a scrolling list and it moved');
+    const lastVisible = await waitFor(
+      () =>
+        page.evaluate((selector) => {
+          const card = document.querySelector(`${selector} [data-kanban-id="k4996"]`);
+          if (!card) return false;
+          const box = card.getBoundingClientRect();
+          const area = document.querySelector(selector).getBoundingClientRect();
+          return box.bottom > area.top && box.top < area.bottom;
+        }, column),
+      { timeout: 20000, what: 'the last card of Ready in view' },
+    );
+    assert.ok(lastVisible);
+    assert.equal(await scrollColumn(page, column, false), 0);
+    await page.waitForSelector(`${column} [data-kanban-id="k6"]`);
+  });
+
+  test('a card dragged from Ready to In Progress is stored there', async () => {
+    const from = await centreOf(page, '[data-kanban-id="k6"]');
+    const to = await centreOf(page, '.kanban-col[data-column="inProgress"] .kanban-item');
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x + 10, from.y + 10, { steps: 3 });
+    await page.mouse.move(to.x, to.y, { steps: 20 });
+    await page.mouse.up();
+    await page.waitForSelector('.kanban-col[data-column="inProgress"] [data-kanban-id="k6"]', { timeout: 20000 });
+    await waitFor(async () => (await kanban(app)).inProgress.some((card) => card.id === 'k6'), {
+      what: 'k6 stored in In Progress',
+    });
+    const board = await kanban(app);
+    assert.equal(board.ready.some((card) => card.id === 'k6'), false);
+    assert.equal(board.ready.length, 999);
+    assert.equal(board.inProgress.length, 1001);
+  });
+
+  test('the 1-MiB description opens in its dialog and the window keeps answering', async () => {
+    await page.click('[data-kanban-id="k1"]');
+    const preview = await page.waitForFunction(
+      () => {
+        const el = document.querySelector('.block-modal [data-testid="item-preview"]');
+        return el && el.textContent.includes('1주차 회고') ? el.textContent.length : null;
+      },
+      { timeout: 60000 },
+    );
+    assert.ok((await preview.jsonValue()) > 100000, 'the long description is drawn');
+    assert.equal(await page.$eval('.block-modal [data-item-title]', (input) => input.value), '긴 설명 1MB');
+    const answered = await Promise.race([page.evaluate(() => 'answering'), new Promise((r) => setTimeout(() => r('stuck'), 10000))]);
+    assert.equal(answered, 'answering');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('.block-modal'), { timeout: 20000 });
+  });
+});
