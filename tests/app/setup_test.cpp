@@ -92,6 +92,21 @@ TEST_F(SetupTest, OlderDatabaseIsCopiedOnceWhenDataHasNone) {
   EXPECT_EQ(first_priority_text(**again), "older");
 }
 
+TEST_F(SetupTest, TheCopyHoldsChangesStillInTheOlderWal) {
+  make_database(app_data() / "quelmora.db", "checkpointed");
+  // The older program is still running (or ended without a checkpoint): its last change
+  // lives only in quelmora.db-wal.
+  auto older = open_database(app_data() / "quelmora.db");
+  ASSERT_TRUE(older) << db_error_text(older.error());
+  ASSERT_TRUE(older->execute("UPDATE priorities SET text = 'only in the wal'"));
+  ASSERT_GT(fs::file_size(app_data() / "quelmora.db-wal"), 0u);
+
+  auto state = prepare_app_state(paths());
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ(first_priority_text(**state), "only in the wal");
+  EXPECT_GT(fs::file_size(app_data() / "quelmora.db-wal"), 0u) << "the older files are left as they are";
+}
+
 // Every case in which the copy is skipped or fails still starts with a usable database.
 TEST(SetupCopyTest, SkipCases) {
   struct Case {
@@ -114,6 +129,9 @@ TEST(SetupCopyTest, SkipCases) {
        false, "<none>"},
       {"copy fails (source is a folder)",
        [](const Layout& l) { fs::create_directories(l.app_data() / "quelmora.db"); }, true, "<none>"},
+      {"copy fails (source is no database)",
+       [](const Layout& l) { testing::write_file(l.app_data() / "quelmora.db", std::string(8192, 'x')); }, true,
+       "<none>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +146,11 @@ TEST(SetupCopyTest, SkipCases) {
     ASSERT_TRUE(state) << state.error();
     EXPECT_EQ(first_priority_text(**state), c.expected_text);
     EXPECT_EQ(fs::exists(layout.app_data()), had_app_data) << "nothing is created in the per-user folder";
+    for (const auto& entry : fs::directory_iterator(layout.data_dir())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "attachments" || name.starts_with("quelmora.db")) << name;
+      EXPECT_EQ(name.find("copying"), std::string::npos) << "no half copy is left: " << name;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/startup/setup.h"
 
+#include <sqlite3.h>
+
 #include <QStandardPaths>
 #include <system_error>
 
@@ -16,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kDatabaseFile[] = "quelmora.db";
+constexpr char kPartialCopySuffix[] = ".copying";
 
 Result<fs::path> running_executable() {
   std::error_code ec;
@@ -30,15 +33,42 @@ bool metadata_readable(const fs::path& path) {
   return !ec && fs::exists(status);
 }
 
+void remove_with_companions(const fs::path& database) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(database.string() + suffix, ignored);
+}
+
+// SQLite's online backup: the copy holds everything committed to `from`, also what is
+// still only in its -wal file, and `from` is read without being changed.
+bool backup_database(const fs::path& from, const fs::path& to) {
+  sqlite3* source = nullptr;
+  sqlite3* target = nullptr;
+  bool copied = false;
+  if (sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_open_v2(to.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+    if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
+      copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+      copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+    }
+  }
+  copied = sqlite3_close(target) == SQLITE_OK && copied;
+  sqlite3_close(source);
+  return copied;
+}
+
 // An older database is carried over only into a data folder that has none. Nothing
-// here may stop start-up: the worst case is a fresh database.
+// here may stop start-up: the worst case is a fresh database. The copy is made under a
+// passing name and renamed when whole, so a failed copy leaves nothing behind.
 void copy_older_database(const fs::path& database, const std::optional<fs::path>& app_data_dir) {
   if (metadata_readable(database)) return;
   if (!app_data_dir) return;
   const fs::path older = *app_data_dir / kDatabaseFile;
   if (!metadata_readable(older)) return;
-  std::error_code ignored;
-  fs::copy_file(older, database, fs::copy_options::overwrite_existing, ignored);
+  const fs::path partial = database.string() + kPartialCopySuffix;
+  remove_with_companions(partial);
+  std::error_code ec;
+  if (backup_database(older, partial)) fs::rename(partial, database, ec);
+  remove_with_companions(partial);
 }
 
 }  // namespace
