@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWebEngineView>
 #include <QWidget>
+#include <cstdio>
 
 #include "shell/web/app_scheme.h"
 
@@ -128,9 +129,22 @@ bool ShellPage::javaScriptPrompt(const QUrl& origin, const QString& text, const 
   return ok;
 }
 
-void ShellPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) {
-  // The page's console belongs to the developer tools; a windowed program has no
-  // terminal to repeat it on.
+QString console_error_line(const QString& message, int line, const QString& source) {
+  QString text = message;
+  text.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+  return QStringLiteral("quelmora page error: ") + text + QStringLiteral(" (") + source + QLatin1Char(':') +
+         QString::number(line) + QStringLiteral(")\n");
+}
+
+void ShellPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                         const QString& source) {
+  // The page reports its failures (a save that did not go through) on its console only;
+  // the errors among them are kept where a log of the program ends up. Other levels stay
+  // with the developer tools.
+  if (level != ErrorMessageLevel) return;
+  const QByteArray bytes = console_error_line(message, line, source).toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+  std::fflush(stderr);
 }
 
 void ShellPage::on_permission_requested(const QUrl& origin, Feature feature) {

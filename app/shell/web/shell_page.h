@@ -33,6 +33,9 @@ NavigationVerdict judge_navigation(const QUrl& url, QWebEnginePage::NavigationTy
 // so what is typed is masked.
 QInputDialog* make_prompt_dialog(QWidget* parent, const QString& text, const QString& default_value);
 
+// The line standard error gets for an error on the page's console.
+QString console_error_line(const QString& message, int line, const QString& source);
+
 class ShellPage : public QWebEnginePage {
   Q_OBJECT
  public:
