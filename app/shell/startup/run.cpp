@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "gateway/invoke_handler.h"
@@ -15,6 +16,8 @@
 #include "shell/runtime/window_events.h"
 #include "shell/startup/graphics.h"
 #include "shell/startup/setup.h"
+#include "shell/startup/single_instance.h"
+#include "shell/tray/tray.h"
 #include "shell/testing/e2e_control.h"
 
 namespace quelmora::shell {
@@ -64,9 +67,32 @@ Result<AppContext, ContextThreadError> build_context_on_thread(const ContextFact
   return std::move(*job.context);
 }
 
-void run() { run_with(&build_app_context); }
+namespace {
 
-void run_with(const ContextFactory& factory) {
+// A later start means the user wants the window: shown, out of the minimized state, in front.
+void bring_forward(Application& app) {
+  if (ShellWindow* window = app.get_window("main")) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  }
+  show_main_window(app);
+}
+
+}  // namespace
+
+void run() {
+  std::unique_ptr<InstanceGuard> instance;
+  if (const auto data_dir = data_dir_beside_executable()) {
+    auto claimed = claim_data_folder(*data_dir);
+    if (!claimed) {
+      if (claimed.error().answered) std::exit(0);
+      stop(claimed.error().text);
+    }
+    instance = std::move(claimed).value();
+  }
+  run_with(&build_app_context, instance.get());
+}
+
+void run_with(const ContextFactory& factory, InstanceGuard* instance) {
   Builder builder;
   builder.plugin(make_opener_plugin())
       .plugin(make_notification_plugin())
@@ -92,8 +118,11 @@ void run_with(const ContextFactory& factory) {
   // inherit them.
   forget_graphics_variables();
 
+  if (instance) instance->listen([raw = app->get()] { bring_forward(*raw); });
   attach_e2e_control_from_environment(**app);
   const int code = (*app)->run();
+  // The folder stays locked until the database has been closed.
+  if (instance) instance->stop_listening();
   app.value().reset();
   std::exit(code);
 }

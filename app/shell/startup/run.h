@@ -26,7 +26,11 @@ Result<AppContext, ContextThreadError> build_context_on_thread(const ContextFact
 
 // Never returns: the process ends with the exit code requested through the tray (0),
 // or with 101 after a fatal failure.
+// run() first makes sure that no other copy of the program uses the same data folder
+// (single_instance.h); run_with() puts the program together and, given the guard of the
+// folder, answers later starts with the window.
+class InstanceGuard;
 [[noreturn]] void run();
-[[noreturn]] void run_with(const ContextFactory& factory);
+[[noreturn]] void run_with(const ContextFactory& factory, InstanceGuard* instance = nullptr);
 
 }  // namespace quelmora::shell

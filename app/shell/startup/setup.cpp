@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr char kDataDir[] = "data";
 constexpr char kDatabaseFile[] = "quelmora.db";
 constexpr char kPartialCopySuffix[] = ".copying";
 
@@ -73,6 +74,12 @@ void copy_older_database(const fs::path& database, const std::optional<fs::path>
 
 }  // namespace
 
+std::optional<fs::path> data_dir_beside_executable() {
+  const auto executable = running_executable();
+  if (!executable || !executable->has_parent_path()) return std::nullopt;
+  return executable->parent_path() / kDataDir;
+}
+
 SetupPaths system_setup_paths(const std::string& identifier) {
   SetupPaths paths{running_executable(), std::nullopt};
   const QString data_home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -85,7 +92,7 @@ Result<std::unique_ptr<AppState>> prepare_app_state(const SetupPaths& paths) {
   const fs::path exe_dir = paths.executable->parent_path();
   if (exe_dir.empty()) return Err{std::string("failed to get exe dir")};
 
-  const fs::path data_dir = exe_dir / "data";
+  const fs::path data_dir = exe_dir / kDataDir;
   std::error_code ec;
   fs::create_directories(data_dir, ec);
   if (ec) return Err{"failed to create data dir: " + os_error_text(ec)};

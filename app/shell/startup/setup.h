@@ -24,6 +24,9 @@ struct SetupPaths {
 // `identifier` (the XDG data home on this platform).
 SetupPaths system_setup_paths(const std::string& identifier);
 
+// The folder `data` beside the running executable, when the executable's path is known.
+std::optional<std::filesystem::path> data_dir_beside_executable();
+
 // Everything up to a ready AppState; the error is the full message start-up stops with.
 Result<std::unique_ptr<AppState>> prepare_app_state(const SetupPaths& paths);
 

@@ -1,9 +1,10 @@
 // The program under strain: a command that waits on a file that never ends, an edit made
 // just before quitting, a second start on the same data, and the page's console errors.
 import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { launchApp, makeAppFolder, makeFifo, releaseFifo, sleep, withTimeout } from '../harness.mjs';
+import { launchApp, makeAppFolder, makeFifo, releaseFifo, sleep, waitFor, withTimeout } from '../harness.mjs';
 
 describe('reliability', () => {
   it('keeps the window, the tray and the shell\'s own calls answering while a command waits on a pipe', async () => {
@@ -58,6 +59,57 @@ describe('reliability', () => {
       assert.equal(await second.quit(), 0);
     } finally {
       await second.dispose();
+    }
+  });
+
+  it('writes the page\'s console errors to standard error, one line each, and nothing else', async () => {
+    const app = await launchApp();
+    try {
+      await app.waitForInterface();
+      await app.page.evaluate(() => {
+        console.log('an ordinary line');
+        console.warn('a warning');
+        console.error('Failed to save priorities:', '두 줄\n오류');
+      });
+      await waitFor(() => app.stderr.includes('quelmora page error: '), { what: 'the console error on stderr' });
+      const lines = app.stderr.split('\n').filter((l) => l.startsWith('quelmora page error: '));
+      assert.equal(lines.length, 1);
+      assert.match(lines[0], /^quelmora page error: Failed to save priorities: 두 줄\\n오류 \(.*:\d+\)$/);
+      assert.doesNotMatch(app.stderr, /ordinary line|a warning/);
+      assert.equal(await app.quit(), 0);
+    } finally {
+      await app.dispose();
+    }
+  });
+
+  it('a second start on the same data shows the running window and ends with 0 without opening the database', async () => {
+    const first = await launchApp();
+    try {
+      await first.waitForInterface();
+      assert.equal((await first.closeWindow()).visible, false);
+      // A start that opened the database here would fail: its file is a folder for now.
+      const db = path.join(first.dataDir, 'quelmora.db');
+      await fs.rename(db, `${db}.aside`);
+      await fs.mkdir(db);
+      let second;
+      try {
+        second = await launchApp({ dir: first.dir, connect: false });
+        const { code } = await withTimeout(second.exited, 15000, 'the second start');
+        assert.equal(code, 0, second.stderr);
+        assert.equal(second.stderr, '');
+        assert.deepEqual(second.events, []);
+      } finally {
+        await second?.dispose({ keepFolder: true });
+        await fs.rmdir(db);
+        await fs.rename(`${db}.aside`, db);
+      }
+      const state = await first.windowState();
+      assert.equal(state.visible, true);
+      assert.equal(state.minimized, false);
+      assert.deepEqual(await first.invoke('get_priorities', { date: '2031-01-01' }), { ok: true, value: [] });
+      assert.equal(await first.quit(), 0);
+    } finally {
+      await first.dispose();
     }
   });
 });

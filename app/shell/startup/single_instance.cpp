@@ -1,0 +1,132 @@
+#include "shell/startup/single_instance.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace quelmora::shell {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr char kShowRequest[] = "show\n";
+constexpr char kShownAnswer[] = "ok\n";
+constexpr std::chrono::milliseconds kAnswerWait{2000};
+constexpr std::chrono::milliseconds kRetryPause{100};
+
+// A plain socket rather than QLocalSocket: this side runs before there is any Qt application.
+bool ask_to_show(const std::string& socket_path, std::chrono::milliseconds wait) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (socket_path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool shown = false;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      ::send(fd, kShowRequest, std::strlen(kShowRequest), MSG_NOSIGNAL) == static_cast<ssize_t>(std::strlen(kShowRequest))) {
+    pollfd readable{fd, POLLIN, 0};
+    char answer[8] = {};
+    if (::poll(&readable, 1, static_cast<int>(wait.count())) == 1 && ::recv(fd, answer, sizeof answer - 1, 0) > 0) {
+      shown = std::string(answer) == kShownAnswer;
+    }
+  }
+  ::close(fd);
+  return shown;
+}
+
+}  // namespace
+
+std::string instance_socket_path(const fs::path& data_dir) {
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(data_dir, ec);
+  if (ec) folder = fs::absolute(data_dir, ec).lexically_normal();
+  const QByteArray key = QCryptographicHash::hash(QByteArray::fromStdString(folder.string()), QCryptographicHash::Sha256)
+                             .toHex()
+                             .left(16);
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  const QString dir = runtime.isEmpty() ? QDir::tempPath() : runtime;
+  return QDir(dir).filePath(QStringLiteral("quelmora-%1.sock").arg(QString::fromLatin1(key))).toStdString();
+}
+
+InstanceGuard::InstanceGuard(int lock_fd, std::string socket_path)
+    : lock_fd_(lock_fd), socket_path_(std::move(socket_path)) {}
+
+InstanceGuard::~InstanceGuard() {
+  stop_listening();
+  if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+bool InstanceGuard::listen(std::function<void()> show) {
+  if (!holds_lock()) return false;
+  server_ = std::make_unique<QLocalServer>();
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  const QString name = QString::fromStdString(socket_path_);
+  // Holding the lock, any socket left there is a crashed copy's.
+  QLocalServer::removeServer(name);
+  if (!server_->listen(name)) {
+    server_.reset();
+    return false;
+  }
+  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [server = server_.get(), show] {
+    while (QLocalSocket* socket = server->nextPendingConnection()) {
+      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, show] {
+        if (!socket->canReadLine()) return;
+        if (socket->readLine() == kShowRequest) {
+          show();
+          socket->write(kShownAnswer);
+        }
+        socket->disconnectFromServer();
+      });
+    }
+  });
+  return true;
+}
+
+void InstanceGuard::stop_listening() { server_.reset(); }
+
+Result<std::unique_ptr<InstanceGuard>, OtherCopy> claim_data_folder(const fs::path& data_dir,
+                                                                      std::chrono::milliseconds patience) {
+  std::error_code ec;
+  fs::create_directories(data_dir, ec);
+  if (ec) return std::make_unique<InstanceGuard>();
+  const int fd = ::open((data_dir / kInstanceLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return std::make_unique<InstanceGuard>();
+
+  const std::string socket_path = instance_socket_path(data_dir);
+  const auto deadline = Clock::now() + patience;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<InstanceGuard>(fd, socket_path);
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      ::close(fd);
+      return std::make_unique<InstanceGuard>();
+    }
+    if (ask_to_show(socket_path, kAnswerWait)) {
+      ::close(fd);
+      return Err{OtherCopy{true, {}}};
+    }
+    // The other copy may still be starting, or just ending: try again for a while.
+    if (Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(kRetryPause);
+  }
+  ::close(fd);
+  return Err{OtherCopy{false, "another copy of Quelmora is using " + data_dir.string() +
+                                  " but does not answer; this one ends without opening the database"}};
+}
+
+}  // namespace quelmora::shell

@@ -1,0 +1,58 @@
+#pragma once
+// One copy of the program per data folder. The first start locks the folder for its whole
+// life and listens on a local socket; a later start on the same folder asks it, over that
+// socket, to bring its window forward and ends without touching the database. Two copies
+// on one database would each keep their own view of it and overwrite each other's saves.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "util/result.h"
+
+class QLocalServer;
+
+namespace quelmora::shell {
+
+inline constexpr char kInstanceLockFile[] = "quelmora.lock";
+inline constexpr std::chrono::milliseconds kInstancePatience{5000};
+
+// Where the copy that holds `data_dir` listens: the user's runtime folder, under a name
+// made from the folder's path.
+std::string instance_socket_path(const std::filesystem::path& data_dir);
+
+class InstanceGuard {
+ public:
+  InstanceGuard() = default;  // guards nothing
+  InstanceGuard(int lock_fd, std::string socket_path);
+  ~InstanceGuard();  // lets the folder go
+  InstanceGuard(const InstanceGuard&) = delete;
+  InstanceGuard& operator=(const InstanceGuard&) = delete;
+
+  bool holds_lock() const { return lock_fd_ >= 0; }
+  // Answers each later start by calling `show`; needs the Qt application. False when
+  // the socket could not be set up (later starts then wait and give up).
+  bool listen(std::function<void()> show);
+  void stop_listening();
+
+ private:
+  int lock_fd_ = -1;
+  std::string socket_path_;
+  std::unique_ptr<QLocalServer> server_;
+};
+
+struct OtherCopy {
+  bool answered = false;  // it showed its window
+  std::string text;       // why this start ends, when it did not answer
+};
+
+// Takes `data_dir` for this process (creating it when missing). When another copy holds
+// it, asks that copy to show its window, trying for `patience` while it is still starting.
+// A folder that cannot be created or locked is answered with a guard that guards nothing:
+// start-up then reports the folder's own failure.
+Result<std::unique_ptr<InstanceGuard>, OtherCopy> claim_data_folder(
+    const std::filesystem::path& data_dir, std::chrono::milliseconds patience = kInstancePatience);
+
+}  // namespace quelmora::shell
