@@ -39,16 +39,35 @@ bool CommandWorker::post(Job job) {
   return true;
 }
 
-void CommandWorker::hand_back(Job then) const {
-  QMetaObject::invokeMethod(home_, std::move(then), Qt::QueuedConnection);
+void CommandWorker::hand_back(Job then) {
+  {
+    std::lock_guard lock(mutex_);
+    ++handed_back_;
+  }
+  QMetaObject::invokeMethod(
+      home_,
+      [this, then = std::move(then)] {
+        {
+          std::lock_guard lock(mutex_);
+          --handed_back_;
+        }
+        if (then) then();
+      },
+      Qt::QueuedConnection);
 }
 
 void CommandWorker::close(Job drained) {
   std::unique_lock lock(mutex_);
   closed_ = true;
   if (queue_.empty() && !running_job_) {
+    const bool replies_on_their_way = handed_back_ > 0;
     lock.unlock();
-    if (drained) drained();
+    // Replies still on their way to the home thread go first.
+    if (replies_on_their_way) {
+      hand_back(std::move(drained));
+    } else if (drained) {
+      drained();
+    }
     return;
   }
   drained_ = std::move(drained);
@@ -74,7 +93,10 @@ void CommandWorker::loop() {
     running_job_ = false;
     if (queue_.empty() && closed_ && drained_) {
       // Behind every reply the jobs handed back, so the page has its answers first.
-      hand_back(std::exchange(drained_, nullptr));
+      Job drained = std::exchange(drained_, nullptr);
+      lock.unlock();
+      hand_back(std::move(drained));
+      lock.lock();
     }
   }
 }

@@ -27,7 +27,7 @@ class CommandWorker {
   // Queues `job`; false once the worker has been closed.
   bool post(Job job);
   // Runs `then` on the home object's thread, in order with any earlier hand-back.
-  void hand_back(Job then) const;
+  void hand_back(Job then);
 
   // Takes no more jobs; `drained` runs on the home thread once every queued job has run
   // (at once when nothing is queued or running).
@@ -42,6 +42,7 @@ class CommandWorker {
   std::condition_variable wake_;
   std::deque<Job> queue_;
   bool running_job_ = false;
+  int handed_back_ = 0;  // hand-backs not yet run on the home thread
   bool closed_ = false;
   bool stopping_ = false;
   Job drained_;
