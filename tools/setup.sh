@@ -17,6 +17,8 @@ packages=(
   nodejs npm xvfb xauth fonts-noto-cjk procps
   # real clicks on the tray icon through the tests' own tray (tests/e2e/tools)
   libx11-dev xdotool
+  # holding the database's write lock from outside while a command waits for it
+  sqlite3
   # opening attachments with the desktop's default program
   xdg-utils
 )

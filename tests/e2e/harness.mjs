@@ -113,6 +113,26 @@ export async function releaseFifo(file, settled = () => false, timeout = 10000) 
   );
 }
 
+// Another process takes the write lock of the program's database and keeps it until
+// release() is called; the program's writes wait for it meanwhile.
+export async function holdDatabaseWriteLock(dataDir) {
+  const holder = spawn('sqlite3', [path.join(dataDir, 'quelmora.db')], { stdio: ['pipe', 'pipe', 'pipe'] });
+  holder.stdout.setEncoding('utf8');
+  let output = '';
+  holder.stdout.on('data', (chunk) => {
+    output += chunk;
+  });
+  const ended = once(holder, 'exit');
+  holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
+  await waitFor(() => output.includes('locked'), { timeout: 10000, what: 'sqlite3 to take the write lock' });
+  return {
+    async release() {
+      holder.stdin.end('ROLLBACK;\n.quit\n');
+      await ended;
+    },
+  };
+}
+
 // A folder laid out as a user's would be: the program alone in app/, and the per-user
 // folders (data, state, cache, config, runtime) under xdg/.
 export async function makeAppFolder() {

@@ -4,35 +4,54 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { launchApp, makeAppFolder, makeFifo, releaseFifo, sleep, waitFor, withTimeout } from '../harness.mjs';
+import { holdDatabaseWriteLock, launchApp, makeAppFolder, makeFifo, releaseFifo, sleep, waitFor, withTimeout } from '../harness.mjs';
 
 describe('reliability', () => {
-  it('keeps the window, the tray and the shell\'s own calls answering while a command waits on a pipe', async () => {
+  // Two ways a command may wait: for a pipe (the core now refuses one at once) and for
+  // the database's write lock held by another process (up to the core's busy timeout).
+  it('keeps the window, the tray and the shell\'s own calls answering while a command waits', async () => {
     const app = await launchApp();
     try {
       await app.waitForInterface();
+      const priorities = [{ id: 'r-1', text: '기다린 저장', done: false, sort_order: 0 }];
       const waiters = [
-        ['attach_file', (file) => ({ sourcePath: file })],
-        ['import_ics', (file) => ({ path: file, date: '2031-01-01' })],
+        ['attach_file on a pipe', async () => {
+          const fifo = await makeFifo(path.join(app.dir, 'attach.fifo'));
+          return { call: ['attach_file', { sourcePath: fifo }], release: (settled) => releaseFifo(fifo, settled) };
+        }],
+        ['import_ics on a pipe', async () => {
+          const fifo = await makeFifo(path.join(app.dir, 'import.fifo'));
+          return { call: ['import_ics', { path: fifo, date: '2031-01-01' }], release: (settled) => releaseFifo(fifo, settled) };
+        }],
+        ['save_priorities behind another process\'s write lock', async () => {
+          const lock = await holdDatabaseWriteLock(app.dataDir);
+          return {
+            call: ['save_priorities', { date: '2031-01-01', priorities }],
+            release: () => lock.release(),
+            expected: { ok: true, value: null },
+          };
+        }],
       ];
-      for (const [command, argsFor] of waiters) {
-        const fifo = await makeFifo(path.join(app.dir, `${command}.fifo`));
+      for (const [what, arrange] of waiters) {
+        const { call, release, expected } = await arrange();
         let settled = false;
-        const waiting = app.invoke(command, argsFor(fifo)).finally(() => {
+        const waiting = app.invoke(...call).finally(() => {
           settled = true;
         });
-        await sleep(200);
-        const state = await withTimeout(app.windowState(), 3000, `the window while ${command} waits`);
+        await sleep(300);
+        const state = await withTimeout(app.windowState(), 3000, `the window while ${what}`);
         assert.equal(state.visible, true);
         assert.deepEqual(
-          await withTimeout(app.invoke('plugin:notification|is_permission_granted'), 3000, 'a shell call'),
+          await withTimeout(app.invoke('plugin:notification|is_permission_granted'), 3000, `a shell call while ${what}`),
           { ok: true, value: true },
         );
         // The program's own commands take their turn behind the waiting one, in order.
         const next = app.invoke('get_priorities', { date: '2031-01-01' });
-        await releaseFifo(fifo, () => settled);
-        await withTimeout(waiting, 5000, command);
-        assert.deepEqual(await withTimeout(next, 5000, 'get_priorities'), { ok: true, value: [] });
+        await release(() => settled);
+        const answer = await withTimeout(waiting, 8000, what);
+        if (expected) assert.deepEqual(answer, expected, what);
+        const read = await withTimeout(next, 8000, 'get_priorities');
+        assert.deepEqual(read, { ok: true, value: expected ? priorities : [] }, what);
       }
       assert.equal(await app.quit(), 0);
     } finally {
