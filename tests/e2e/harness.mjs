@@ -328,6 +328,22 @@ export class App {
   }
 }
 
+// Runs `body` on a started program with its interface up, and expects it to end with 0
+// through the tray's quit afterwards; `keepFolder` leaves the folder for a later start.
+export async function withApp(body, { keepFolder = false, ...launch } = {}) {
+  const app = await launchApp(launch);
+  try {
+    await app.waitForInterface();
+    await body(app);
+    if (app.running) {
+      const code = await app.quit();
+      if (code !== 0) throw new Error(`the program ended with ${code}: ${app.stderr}`);
+    }
+  } finally {
+    await app.dispose({ keepFolder });
+  }
+}
+
 // Starts the program in `dir` (a new folder from makeAppFolder() when not given) and,
 // unless `connect` is false, connects to its page.
 export async function launchApp({ dir, connect = true, env = {} } = {}) {

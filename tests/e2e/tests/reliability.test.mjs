@@ -4,15 +4,23 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { holdDatabaseWriteLock, launchApp, makeAppFolder, makeFifo, releaseFifo, sleep, waitFor, withTimeout } from '../harness.mjs';
+import {
+  holdDatabaseWriteLock,
+  launchApp,
+  makeAppFolder,
+  makeFifo,
+  releaseFifo,
+  sleep,
+  waitFor,
+  withApp,
+  withTimeout,
+} from '../harness.mjs';
 
 describe('reliability', () => {
   // Two ways a command may wait: for a pipe (the core now refuses one at once) and for
   // the database's write lock held by another process (up to the core's busy timeout).
-  it('keeps the window, the tray and the shell\'s own calls answering while a command waits', async () => {
-    const app = await launchApp();
-    try {
-      await app.waitForInterface();
+  it('keeps the window, the tray and the shell\'s own calls answering while a command waits', () =>
+    withApp(async (app) => {
       const priorities = [{ id: 'r-1', text: '기다린 저장', done: false, sort_order: 0 }];
       const waiters = [
         ['attach_file on a pipe', async () => {
@@ -53,38 +61,29 @@ describe('reliability', () => {
         const read = await withTimeout(next, 8000, 'get_priorities');
         assert.deepEqual(read, { ok: true, value: expected ? priorities : [] }, what);
       }
-      assert.equal(await app.quit(), 0);
-    } finally {
-      await app.dispose();
-    }
-  });
+    }));
 
   it('keeps a priority typed 50 ms before "종료" across the restart', async () => {
     const dir = await makeAppFolder();
-    const first = await launchApp({ dir });
-    try {
-      await first.waitForInterface();
-      await first.page.type('textarea[placeholder="우선순위 1"]', '종료 직전 입력');
-      await sleep(50);
-      assert.equal(await first.quit(), 0);
-    } finally {
-      await first.dispose({ keepFolder: true });
-    }
-    const second = await launchApp({ dir });
-    try {
-      await second.waitForInterface();
-      const text = await second.page.$eval('textarea[placeholder="우선순위 1"]', (t) => t.value);
-      assert.equal(text, '종료 직전 입력');
-      assert.equal(await second.quit(), 0);
-    } finally {
-      await second.dispose();
-    }
+    await withApp(
+      async (first) => {
+        await first.page.type('textarea[placeholder="우선순위 1"]', '종료 직전 입력');
+        await sleep(50);
+        assert.equal(await first.quit(), 0);
+      },
+      { dir, keepFolder: true },
+    );
+    await withApp(
+      async (second) => {
+        const text = await second.page.$eval('textarea[placeholder="우선순위 1"]', (t) => t.value);
+        assert.equal(text, '종료 직전 입력');
+      },
+      { dir },
+    );
   });
 
-  it('writes the page\'s console errors to standard error, one line each, and nothing else', async () => {
-    const app = await launchApp();
-    try {
-      await app.waitForInterface();
+  it('writes the page\'s console errors to standard error, one line each, and nothing else', () =>
+    withApp(async (app) => {
       await app.page.evaluate(() => {
         console.log('an ordinary line');
         console.warn('a warning');
@@ -95,16 +94,10 @@ describe('reliability', () => {
       assert.equal(lines.length, 1);
       assert.match(lines[0], /^quelmora page error: Failed to save priorities: 두 줄\\n오류 \(.*:\d+\)$/);
       assert.doesNotMatch(app.stderr, /ordinary line|a warning/);
-      assert.equal(await app.quit(), 0);
-    } finally {
-      await app.dispose();
-    }
-  });
+    }));
 
-  it('a second start on the same data shows the running window and ends with 0 without opening the database', async () => {
-    const first = await launchApp();
-    try {
-      await first.waitForInterface();
+  it('a second start on the same data shows the running window and ends with 0 without opening the database', () =>
+    withApp(async (first) => {
       assert.equal((await first.closeWindow()).visible, false);
       // A start that opened the database here would fail: its file is a folder for now.
       const db = path.join(first.dataDir, 'quelmora.db');
@@ -126,9 +119,5 @@ describe('reliability', () => {
       assert.equal(state.visible, true);
       assert.equal(state.minimized, false);
       assert.deepEqual(await first.invoke('get_priorities', { date: '2031-01-01' }), { ok: true, value: [] });
-      assert.equal(await first.quit(), 0);
-    } finally {
-      await first.dispose();
-    }
-  });
+    }));
 });
