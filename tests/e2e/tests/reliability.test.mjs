@@ -98,7 +98,8 @@ describe('reliability', () => {
 
   it('a second start on the same data shows the running window and ends with 0 without opening the database', () =>
     withApp(async (first) => {
-      assert.equal((await first.closeWindow()).visible, false);
+      // Minimized rather than closed: closing quits where no tray host runs.
+      assert.equal((await first.control('minimize')).minimized, true);
       // A start that opened the database here would fail: its file is a folder for now.
       const db = path.join(first.dataDir, 'quelmora.db');
       await fs.rename(db, `${db}.aside`);
