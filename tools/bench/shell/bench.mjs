@@ -353,7 +353,8 @@ async function tenYearsFolder(template, withPathological) {
   await fs.mkdir(path.join(data, 'attachments'), { recursive: true });
   await fs.copyFile(template, path.join(data, 'quelmora.db'));
   if (withPathological) {
-    for (const [id, text, description] of PATHOLOGICAL) {
+    // Longer ones than a command line takes are written from the page (previewOnce).
+    for (const [id, text, description] of PATHOLOGICAL.filter(([, , d]) => d.length < 100000)) {
       const { stdout } = await run(invokeToolPath(), [data, 'update_kanban_item', JSON.stringify({ id, text, description })], {
         maxBuffer: 64 * 1024 * 1024,
       });
@@ -415,6 +416,15 @@ async function previewOnce(template, id) {
   const { page } = app;
   try {
     await app.waitForInterface(60000);
+    const long = PATHOLOGICAL.filter(([, , d]) => d.length >= 100000);
+    for (const [cardId, text, description] of long) {
+      const reply = await app.invoke('update_kanban_item', { id: cardId, text, description });
+      if (!reply.ok) throw new Error(`update_kanban_item ${cardId}: ${reply.error}`);
+    }
+    if (long.length) {
+      await page.reload();
+      await app.waitForInterface(60000);
+    }
     await page.waitForSelector(`[data-kanban-id="${id}"]`, { timeout: 60000 });
     const measured = page.evaluate(
       (cardId) =>
