@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "bench_data.h"
 #include "gateway/invoke_handler.h"
 #include "store/app_state.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace quelmora {
@@ -61,20 +60,18 @@ TEST(BenchDatabase, LongDescriptionsSitOnActiveRowsAtTheTopOfTheirColumns) {
   EXPECT_EQ(long_notes, 2u);
 }
 
-int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
-
 TEST(MakeBenchDb, WritesTheDatabaseOnceAndNeverOverwritesIt) {
   TempDir dir;
-  const auto data = dir.path() / "data";
+  const auto data = dir.path() / "it's data";
   const std::string exe = QUELMORA_MAKE_BENCH_DB_EXE;
-  ASSERT_EQ(run(exe + " '" + data.string() + "'"), 0);
+  ASSERT_EQ(testing::run_program({exe, data.string()}).exit_code, 0);
   EXPECT_TRUE(std::filesystem::is_directory(data / "attachments"));
   const auto size = std::filesystem::file_size(data / "quelmora.db");
   EXPECT_GT(size, 4u * 1024u * 1024u);
 
-  EXPECT_NE(run(exe + " '" + data.string() + "'"), 0);
+  EXPECT_NE(testing::run_program({exe, data.string()}).exit_code, 0);
   EXPECT_EQ(std::filesystem::file_size(data / "quelmora.db"), size);
-  EXPECT_NE(run(exe), 0);
+  EXPECT_NE(testing::run_program({exe}).exit_code, 0);
 }
 
 }  // namespace

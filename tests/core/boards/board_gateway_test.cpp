@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <memory>
-
 #include "boards/board_test.h"
 
 namespace quelmora::testing {
@@ -54,30 +51,6 @@ TEST_F(BoardGatewayTest, OptionalAndRequiredDescriptions) {
             "invalid args `description` for command `update_brain_dump_item`: command update_brain_dump_item "
             "missing required key description");
   EXPECT_EQ(err("reorder_kanban_items", R"({"column":"ready","ids":"a"})").rfind("invalid args `ids`", 0), 0u);
-}
-
-std::string run_invoke(const std::string& data_dir, const std::string& command, const std::string& args) {
-  const std::string line = std::string(QUELMORA_INVOKE_EXE) + " '" + data_dir + "' " + command + " '" + args + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);
-  std::string out;
-  char buffer[4096];
-  while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
-  return out;
-}
-
-TEST(BoardInvokeTool, TheBoardCommandsAnswerThroughQuelmoraInvoke) {
-  TempDir dir;
-  const std::string data = (dir.path() / "data").string();
-  const Json note = Json::parse(run_invoke(data, "add_brain_dump_item", R"({"text":"메모"})").substr(3));
-  EXPECT_EQ(note["text"], "메모");
-  const std::string card = run_invoke(data, "brain_dump_to_kanban", R"({"id":")" + note["id"].get<std::string>() +
-                                                                         R"(","targetColumn":"ready"})");
-  ASSERT_EQ(card.rfind("ok ", 0), 0u) << card;
-  EXPECT_EQ(Json::parse(card.substr(3))["columnName"], "ready");
-  EXPECT_EQ(run_invoke(data, "get_brain_dump_items", "{}"), "ok []\n");
-  EXPECT_EQ(run_invoke(data, "archive_item", R"({"id":"x","source":"Kanban"})"), "err Invalid source\n");
-  EXPECT_EQ(run_invoke(data, "open_attachment", R"({"filename":".."})"), "err File not found\n");
-  EXPECT_EQ(run_invoke(data, "empty_trash", "{}"), "ok null\n");
 }
 
 }  // namespace

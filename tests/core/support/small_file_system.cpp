@@ -102,54 +102,33 @@ std::filesystem::path SmallFileSystem::outside() const {
   return std::filesystem::path("/proc") / std::to_string(holder_) / "root" / mount_point_.relative_path();
 }
 
-int SmallFileSystem::run_inside(const std::function<int()>& body) const {
-  const std::string ns = "/proc/" + std::to_string(holder_) + "/ns/";
+ChildSetup SmallFileSystem::enter() const {
+  // Paths and the decision are made here: the child may not allocate.
+  const std::string user = "/proc/" + std::to_string(holder_) + "/ns/user";
+  const std::string mounts = "/proc/" + std::to_string(holder_) + "/ns/mnt";
   const bool as_root = ::geteuid() == 0;
+  return [user, mounts, as_root] {
+    // The user namespace first: it owns the mount namespace and grants the right to enter.
+    if (!as_root) {
+      const int fd = ::open(user.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::setns(fd, CLONE_NEWUSER) != 0) return false;
+    }
+    const int fd = ::open(mounts.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && ::setns(fd, CLONE_NEWNS) == 0;
+  };
+}
+
+int SmallFileSystem::run_inside(const std::function<int()>& body) const {
+  const ChildSetup join = enter();
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
-    // The user namespace first: it owns the mount namespace and grants the right to enter.
-    if (!as_root) {
-      const int user = ::open((ns + "user").c_str(), O_RDONLY | O_CLOEXEC);
-      if (user < 0 || ::setns(user, CLONE_NEWUSER) != 0) _exit(120);
-    }
-    const int mounts = ::open((ns + "mnt").c_str(), O_RDONLY | O_CLOEXEC);
-    if (mounts < 0 || ::setns(mounts, CLONE_NEWNS) != 0) _exit(121);
+    if (!join()) _exit(121);
     _exit(body());
   }
   int status = 0;
   if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
-}
-
-std::string SmallFileSystem::run_program_inside(const std::vector<std::string>& argv) const {
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return "pipe failed";
-  std::string printed;
-  // The reader runs beside the child so a long output never fills the pipe.
-  const pid_t reader = ::fork();
-  if (reader == 0) {
-    ::close(out[0]);
-    const int code = run_inside([&] {
-      ::dup2(out[1], STDOUT_FILENO);
-      std::vector<char*> args;
-      for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-      return 127;
-    });
-    _exit(code < 0 ? 126 : code);
-  }
-  ::close(out[1]);
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    printed.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(out[0]);
-  ::waitpid(reader, nullptr, 0);
-  return printed;
 }
 
 void SmallFileSystem::fill(std::size_t keep_bytes) const {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
+
 namespace quelmora::testing {
 
 class SmallFileSystem {
@@ -35,8 +37,9 @@ class SmallFileSystem {
 
   // Runs `body` in a child process inside the namespace; answers its exit code, or -1.
   int run_inside(const std::function<int()>& body) const;
-  // Runs a program inside the namespace; answers what it printed on standard output.
-  std::string run_program_inside(const std::vector<std::string>& argv) const;
+  // Joins the namespace from a freshly forked child; hand it to run_program to run a
+  // program inside.
+  ChildSetup enter() const;
 
   // Takes all free space but about `keep_bytes` with one filler file; release() gives it back.
   void fill(std::size_t keep_bytes) const;

@@ -8,6 +8,7 @@
 
 #include "exchange/exchange_test_support.h"
 #include "store/database.h"
+#include "support/invoke_driver.h"
 #include "support/small_file_system.h"
 #include "support/test_store.h"
 
@@ -32,8 +33,7 @@ class DiskFull : public ::testing::Test {
   }
 
   std::string driver(const std::string& command, const Json& args) {
-    return small_->run_program_inside(
-        {QUELMORA_INVOKE_EXE, (small_->inside() / "data").string(), command, args.dump()});
+    return run_driver(small_->inside() / "data", command, args.dump(), small_->enter()).out;
   }
   Json path_in(const char* name) { return {{"path", (small_->inside() / name).string()}}; }
 
