@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "shell/plugins/dialog_plugin.h"
 #include "shell/web/shell_page.h"
 #include "support.h"
 
@@ -150,6 +151,28 @@ TEST(PagePrompt, TheAccessWordIsMaskedWhileTyped) {
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->echoMode(), QLineEdit::Password);
   EXPECT_EQ(dialog->textValue(), "admin");
+}
+
+TEST(DialogOptions, ReadFromThePage) {
+  const auto options = read_file_dialog_options(Json::parse(R"({"options":{
+      "multiple": false, "title": "가져오기", "defaultPath": "quelmora-backup.json",
+      "filters": [{"name": "ICS Calendar", "extensions": ["ics"]}, {"name": "All", "extensions": ["*"]}]}})"));
+  ASSERT_TRUE(options) << options.error();
+  EXPECT_FALSE(options->multiple);
+  EXPECT_FALSE(options->directory);
+  EXPECT_EQ(options->title, QString::fromUtf8("가져오기"));
+  EXPECT_EQ(options->default_path, "quelmora-backup.json");
+  EXPECT_EQ(options->name_filters, QStringList({"ICS Calendar (*.ics)", "All (*)"}));
+
+  EXPECT_TRUE(read_file_dialog_options(Json::object()));
+  EXPECT_TRUE(read_file_dialog_options(Json{{"options", nullptr}}));
+  EXPECT_TRUE(read_file_dialog_options(Json::parse(R"({"options":{"multiple":true,"directory":null}})"))->multiple);
+
+  for (const char* bad : {R"({"options":3})", R"({"options":{"multiple":"yes"}})", R"({"options":{"title":1}})",
+                          R"({"options":{"filters":{}}})", R"({"options":{"filters":[{"name":"x"}]}})",
+                          R"({"options":{"filters":[{"name":"x","extensions":[1]}]}})"}) {
+    EXPECT_FALSE(read_file_dialog_options(Json::parse(bad))) << bad;
+  }
 }
 
 }  // namespace

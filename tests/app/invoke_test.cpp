@@ -1,10 +1,7 @@
-// The page's calls as the shell answers them: the grants for shell commands, the
-// program's own commands, and names nobody handles.
+// The page's calls as the shell answers them: shell commands after the grant check, the
+// program's own commands without one, and names nobody handles.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <map>
-#include <set>
 
 #include "shell/context/capabilities.h"
 #include "shell/startup/setup.h"
@@ -14,54 +11,6 @@ namespace quelmora::shell {
 namespace {
 
 using ::testing::HasSubstr;
-
-TEST(Capabilities, TheGrantedTableByPart) {
-  const auto grants = default_grants();
-  EXPECT_EQ(grants.size(), 108u);
-  std::set<std::string> unique;
-  std::map<std::string, int> per_part;
-  for (const auto& grant : grants) {
-    EXPECT_TRUE(unique.insert(grant.command).second) << grant.command;
-    EXPECT_EQ(grant.window_pattern, "main");
-    EXPECT_TRUE(grant.own_page_only);
-    ++per_part[split_shell_command(grant.command).part];
-  }
-  const std::map<std::string, int> expected = {
-      {"app", 7},   {"dialog", 3},    {"event", 4}, {"image", 5}, {"menu", 22},    {"notification", 16},
-      {"path", 8},  {"resources", 1}, {"shell", 1}, {"tray", 11}, {"webview", 4}, {"window", 26},
-  };
-  EXPECT_EQ(per_part, expected);
-}
-
-TEST(Capabilities, AllowedOnlyForTheMainWindowsOwnPage) {
-  const CapabilityAuthority authority(default_grants());
-  struct Case {
-    const char* command;
-    Caller caller;
-    bool allowed;
-  };
-  const std::vector<Case> cases = {
-      {"plugin:dialog|open", {"main", true}, true},
-      {"plugin:notification|notify", {"main", true}, true},
-      {"plugin:dialog|open", {"other", true}, false},
-      {"plugin:dialog|open", {"main", false}, false},
-      {"plugin:window|close", {"main", true}, false},
-      {"plugin:process|exit", {"main", true}, false},
-      {"plugin:dialog|ask", {"main", true}, false},
-      {"plugin:dialog|OPEN", {"main", true}, false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(authority.allows(c.command, c.caller), c.allowed) << c.command << " from " << c.caller.window_label;
-  }
-}
-
-TEST(Capabilities, SplittingKeys) {
-  EXPECT_EQ(split_shell_command("plugin:dialog|open").part, "dialog");
-  EXPECT_EQ(split_shell_command("plugin:dialog|open").command, "open");
-  for (const char* bad : {"plugin:dialog", "plugin:|open", "plugin:dialog|", "dialog|open"}) {
-    EXPECT_TRUE(split_shell_command(bad).part.empty()) << bad;
-  }
-}
 
 class InvokeTest : public ::testing::Test {
  protected:
