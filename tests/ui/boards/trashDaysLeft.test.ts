@@ -10,19 +10,25 @@ describe('trashDaysLeft', () => {
     process.env.TZ = savedTz;
   });
 
-  it.each([
-    ['10 minutes later', '2026-03-07T12:10:00Z', 30],
-    ['just under one day later', '2026-03-08T11:59:59Z', 30],
-    ['exactly one day later', '2026-03-08T12:00:00Z', 29],
-    ['29 days and 23 hours later', '2026-04-06T11:00:00Z', 1],
-    ['30 days later', '2026-04-06T12:00:00Z', 0],
-    ['45 days later', '2026-04-21T12:00:00Z', 0],
-  ])('%s leaves %i days', (_when, now, left) => {
+  const daysLeft = (left: number) => (left === 1 ? '1 day is left' : `${left} days are left`);
+
+  const rows: [when: string, now: string, left: number][] = [
+    ['10 minutes after trashing', '2026-03-07T12:10:00Z', 30],
+    ['one second short of a day after trashing', '2026-03-08T11:59:59Z', 30],
+    ['exactly one day after trashing', '2026-03-08T12:00:00Z', 29],
+    ['29 days and 23 hours after trashing', '2026-04-06T11:00:00Z', 1],
+    ['30 days after trashing', '2026-04-06T12:00:00Z', 0],
+    ['45 days after trashing', '2026-04-21T12:00:00Z', 0],
+  ];
+  it.each(rows.map(([when, now, left]) => [`${when}, ${daysLeft(left)}`, now, left] as const))('%s', (_title, now, left) => {
     expect(trashDaysLeft(trashed, at(now))).toBe(left);
   });
 
-  it.each([null, ''])('%j answers 30', (value) => {
-    expect(trashDaysLeft(value, at('2030-01-01T00:00:00Z'))).toBe(30);
+  it.each([
+    ['no trashing time counts as trashed just now', null],
+    ['an empty trashing time counts as trashed just now', ''],
+  ] as const)('%s: 30 days are left', (_title, stored) => {
+    expect(trashDaysLeft(stored, at('2030-01-01T00:00:00Z'))).toBe(30);
   });
 
   it('reads the stored time as UTC whatever the computer\'s zone', () => {
