@@ -1,7 +1,8 @@
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
+import { SLOT_HEIGHT } from '@/day/timeBoxGeometry';
 
 const stylesDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui/styles');
 const read = (name: string) => readFileSync(path.join(stylesDir, `${name}.css`), 'utf8');
@@ -27,104 +28,152 @@ function declarations(body: string): Record<string, string> {
   return out;
 }
 
-// [token, light, dark or null when the dark set keeps the light value]
-const colours: [string, string, string | null][] = [
-  ['--bg-app', '#faf9f7', '#1c1b1f'],
-  ['--bg-surface', '#fff', '#232227'],
-  ['--bg-raised', '#f7f6f3', '#2a292e'],
-  ['--bg-sidebar', '#f3f1ed', '#1e1d22'],
-  ['--bg-hover', '#efeee9', '#32313a'],
-  ['--bg-active', '#e8e5df', '#3a3940'],
-  ['--text-primary', '#1a1918', '#ededec'],
-  ['--text-secondary', '#6b6660', '#9b978f'],
-  ['--text-tertiary', '#9c968e', '#6b675f'],
-  ['--text-placeholder', '#b8b2a8', '#524f48'],
-  ['--text-info', '#4a7fbf', '#7aafef'],
-  ['--text-success', '#3d8b4d', '#5cc76e'],
-  ['--text-warning', '#a67520', '#f0b85a'],
-  ['--text-danger', '#c53030', '#f07070'],
-  ['--border-default', '#00000014', '#ffffff14'],
-  ['--border-subtle', '#0000000d', '#ffffff0d'],
-  ['--border-strong', '#0000001f', '#ffffff1f'],
-  ['--accent', '#e8734a', null],
-  ['--accent-hover', '#d4623b', null],
-  ['--accent-subtle', '#fdf0eb', null],
-  ['--accent-ring', '#e8734a26', null],
-  ['--bg-success', '#ecfdf5', '#142d1e'],
-  ['--bg-warning', '#fffbeb', '#2d1f08'],
-  ['--bg-danger', '#fef2f2', '#2d0f0f'],
-  ['--cat-work', '#7ba8d4', null],
-  ['--color-indicator', '#e24b4a', null],
-  ['--color-indicator-glow', '#e24b4a66', null],
-  ['--color-slot-highlight', '#85b7eb1f', '#85b7eb40'],
-  ['--color-overlay', '#0000004d', '#0000008c'],
-  ['--shadow-xs', '0 1px 2px #0000000a', '0 1px 2px #00000026'],
-  ['--shadow-sm', '0 1px 3px #0000000a, 0 4px 12px #0000000f', '0 1px 3px #0003, 0 4px 12px #00000026'],
-  ['--shadow-md', '0 4px 16px #00000014, 0 1px 4px #0000000a', '0 4px 16px #00000040, 0 1px 4px #00000026'],
-  ['--shadow-lg', '0 8px 32px #0000001f, 0 2px 8px #0000000a', '0 8px 32px #0000004d, 0 2px 8px #00000026'],
-  ['--shadow-xl', '0 16px 48px #00000029, 0 4px 12px #0000000f', '0 16px 48px #0006, 0 4px 12px #0003'],
-];
-
-const scales: Record<string, string> = {
-  '--space-0': '2px',
-  '--space-1': '4px',
-  '--space-2': '8px',
-  '--space-3': '12px',
-  '--space-4': '16px',
-  '--space-5': '20px',
-  '--space-6': '24px',
-  '--space-10': '40px',
-  '--font-sans': 'sans-serif',
-  '--font-mono': 'monospace',
-  '--text-xs': '11px',
-  '--text-sm': '12px',
-  '--text-base': '13px',
-  '--text-md': '14px',
-  '--text-lg': '16px',
-  '--text-2xl': '24px',
-  '--text-clock': '24px',
-  '--weight-normal': '400',
-  '--weight-medium': '500',
-  '--weight-semibold': '600',
-  '--lh-tight': '1.2',
-  '--lh-snug': '1.35',
-  '--lh-normal': '1.5',
-  '--radius-sm': '4px',
-  '--radius-md': '8px',
-  '--radius-lg': '10px',
-  '--radius-xl': '12px',
-  '--radius-full': '9999px',
-  '--z-block': '2',
-  '--z-resize': '3',
-  '--z-drag': '5',
-  '--z-overlay': '100',
-  '--z-modal': '200',
-  '--z-context': '300',
-  '--z-toast': '400',
-  '--transition-fast': '0.12s ease-out',
-  '--transition-base': '0.15s ease-out',
-  '--transition-slow': '0.25s ease-out',
-  '--slot-height': '28px',
-};
-
 const light = declarations(ruleBody(tokens, ':root'));
 const dark = declarations(ruleBody(tokens, ":root[data-theme='dark']"));
 const systemDark = declarations(ruleBody(tokens.slice(tokens.indexOf('@media (prefers-color-scheme: dark)')), "  :root:not([data-theme='light'])"));
+// What a component sees under each theme: the dark set falls back to the root for the rest.
+const themes = { light, dark: { ...light, ...dark } };
+
+// Every `var(--name)` in the stylesheet and in the components' inline styles.
+function usedTokens(): Map<string, string> {
+  const used = new Map<string, string>();
+  const uiDir = path.resolve(stylesDir, '..');
+  const walk = (dir: string) => {
+    for (const entry of readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, entry.name);
+      if (entry.isDirectory()) {
+        if (entry.name !== 'node_modules' && entry.name !== 'dist') walk(full);
+      } else if (/\.(css|ts|tsx)$/.test(entry.name)) {
+        for (const [, name] of readFileSync(full, 'utf8').matchAll(/var\((--[a-z0-9-]+)/g)) used.set(name, path.relative(uiDir, full));
+      }
+    }
+  };
+  walk(uiDir);
+  return used;
+}
+
+// #rgb, #rgba, #rrggbb or #rrggbbaa as red, green, blue and alpha from 0 to 1.
+function rgba(hex: string): [number, number, number, number] {
+  const digits = hex.slice(1);
+  const full = digits.length <= 4 ? [...digits].map((d) => d + d).join('') : digits;
+  const channel = (k: number) => (k * 2 < full.length ? parseInt(full.slice(k * 2, k * 2 + 2), 16) / 255 : 1);
+  return [channel(0), channel(1), channel(2), channel(3)];
+}
+const isColour = (value: string) => /^#([0-9a-f]{3,4}|[0-9a-f]{6}|[0-9a-f]{8})$/.test(value);
+
+// Relative luminance as WCAG defines it, of an opaque colour.
+function luminance(hex: string): number {
+  const [r, g, b] = rgba(hex).slice(0, 3).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+function contrast(a: string, b: string): number {
+  const [x, y] = [luminance(a), luminance(b)];
+  return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05);
+}
+// A translucent colour laid over an opaque one.
+function over(top: string, below: string): string {
+  const [r, g, b, a] = rgba(top);
+  const base = rgba(below);
+  const mixed = [r, g, b].map((c, k) => Math.round((c * a + base[k] * (1 - a)) * 255));
+  return `#${mixed.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
+}
+
+// The opacity of each layer of a shadow ("0 1px 2px #0000000a, ...").
+const shadowAlphas = (value: string) => value.split(',').map((layer) => rgba(layer.trim().split(/\s+/).pop()!)[3]);
+
+const backgrounds = ['--bg-app', '--bg-surface', '--bg-raised', '--bg-sidebar', '--bg-hover', '--bg-active'];
+const textRamp = ['--text-primary', '--text-secondary', '--text-tertiary', '--text-placeholder'];
+const statuses = ['success', 'warning', 'danger'];
 
 describe('design tokens', () => {
-  it.each(colours)('%s is %s in light and %s in dark', (token, lightValue, darkValue) => {
-    expect(light[token]).toBe(lightValue);
-    expect(dark[token]).toBe(darkValue ?? undefined);
-  });
-
-  it('the system-dark set is the dark set, token for token', () => {
+  it('the system-dark set is the dark set, property for property', () => {
+    expect(Object.keys(dark).length).toBeGreaterThan(0);
     expect(systemDark).toEqual(dark);
-    expect(Object.keys(dark).sort()).toEqual(colours.filter(([, , d]) => d !== null).map(([t]) => t).sort());
   });
 
-  it('holds every scale on the root and nothing beyond the tables', () => {
-    for (const [token, value] of Object.entries(scales)) expect(light[token], token).toBe(value);
-    expect(Object.keys(light).sort()).toEqual([...colours.map(([t]) => t), ...Object.keys(scales)].sort());
+  it('the dark set only redefines colours the root declares, and every other colour keeps its light value on purpose', () => {
+    for (const [name, value] of Object.entries(dark)) {
+      expect(light[name], name).toBeDefined();
+      expect(value.split(',').every((part) => isColour(part.trim().split(/\s+/).pop()!)), name).toBe(true);
+    }
+    // The accent family, the category colour and the now indicator read the same on both.
+    const kept = (name: string) => /^--(accent|cat-|color-indicator)/.test(name);
+    const colourNames = Object.keys(light).filter((name) => isColour(light[name]) || name.startsWith('--shadow-'));
+    expect(colourNames.filter((name) => !kept(name)).sort()).toEqual(Object.keys(dark).sort());
+    expect(Object.keys(dark).filter(kept)).toEqual([]);
+  });
+
+  it('every token a rule or a component uses is declared, so it has a value in both themes', () => {
+    const used = usedTokens();
+    expect(used.size).toBeGreaterThan(40);
+    for (const [name, where] of used) expect(light[name], `${name} in ${where}`).toBeDefined();
+  });
+
+  it.each(Object.entries(themes))('keeps text readable on every background (%s)', (_theme, set) => {
+    for (const background of backgrounds) {
+      expect(contrast(set['--text-primary'], set[background]), background).toBeGreaterThanOrEqual(7);
+      // Each step down the ramp is fainter than the one above it.
+      for (let k = 1; k < textRamp.length; k++) {
+        expect(contrast(set[textRamp[k - 1]], set[background]), `${textRamp[k]} on ${background}`).toBeGreaterThan(
+          contrast(set[textRamp[k]], set[background]),
+        );
+      }
+    }
+    for (const background of ['--bg-app', '--bg-surface', '--bg-raised', '--bg-sidebar']) {
+      expect(contrast(set['--text-secondary'], set[background]), background).toBeGreaterThanOrEqual(4.5);
+    }
+    for (const status of statuses) {
+      expect(contrast(set[`--text-${status}`], set[`--bg-${status}`]), status).toBeGreaterThanOrEqual(3.5);
+    }
+    for (const name of ['--text-info', ...statuses.map((status) => `--text-${status}`)]) {
+      expect(contrast(set[name], set['--bg-surface']), name).toBeGreaterThanOrEqual(3.5);
+    }
+  });
+
+  it.each(Object.entries(themes))('draws borders toward the text colour, each stronger than the last (%s)', (_theme, set) => {
+    const surface = luminance(set['--bg-surface']);
+    const towardText = Math.sign(luminance(set['--text-primary']) - surface);
+    const shifts = ['--border-subtle', '--border-default', '--border-strong'].map(
+      (name) => (luminance(over(set[name], set['--bg-surface'])) - surface) * towardText,
+    );
+    expect(shifts[0]).toBeGreaterThan(0);
+    expect(shifts[1]).toBeGreaterThan(shifts[0]);
+    expect(shifts[2]).toBeGreaterThan(shifts[1]);
+  });
+
+  it('makes shadows, the dialog overlay and the slot highlight stronger on the dark set, where they must show on dark surfaces', () => {
+    for (const name of Object.keys(light).filter((n) => n.startsWith('--shadow-'))) {
+      const [lightLayers, darkLayers] = [shadowAlphas(light[name]), shadowAlphas(themes.dark[name])];
+      expect(darkLayers.length, name).toBe(lightLayers.length);
+      darkLayers.forEach((alpha, k) => expect(alpha, `${name} layer ${k}`).toBeGreaterThan(lightLayers[k]));
+    }
+    for (const name of ['--color-overlay', '--color-slot-highlight']) {
+      expect(rgba(themes.dark[name])[3], name).toBeGreaterThan(rgba(light[name])[3]);
+    }
+  });
+
+  it.each([
+    ['spacing', ['--space-0', '--space-1', '--space-2', '--space-3', '--space-4', '--space-5', '--space-6', '--space-10']],
+    ['text sizes', ['--text-xs', '--text-sm', '--text-base', '--text-md', '--text-lg', '--text-2xl']],
+    ['weights', ['--weight-normal', '--weight-medium', '--weight-semibold']],
+    ['line heights', ['--lh-tight', '--lh-snug', '--lh-normal']],
+    ['corner radii', ['--radius-sm', '--radius-md', '--radius-lg', '--radius-xl', '--radius-full']],
+    ['transitions', ['--transition-fast', '--transition-base', '--transition-slow']],
+    // What floats above what: a toast over a context menu over a dialog over the backlog.
+    ['stacking levels', ['--z-block', '--z-resize', '--z-drag', '--z-overlay', '--z-modal', '--z-context', '--z-toast']],
+  ])('orders the %s from the smallest up', (_scale, names) => {
+    const values = names.map((name) => parseFloat(light[name]));
+    values.forEach((value, k) => expect(value, names[k]).not.toBeNaN());
+    for (let k = 1; k < values.length; k++) expect(values[k], names[k]).toBeGreaterThan(values[k - 1]);
+  });
+
+  it('ends each font list with its generic family', () => {
+    expect(light['--font-sans']).toMatch(/(^|, )sans-serif$/);
+    expect(light['--font-mono']).toMatch(/(^|, )monospace$/);
+  });
+
+  it('gives a half-hour row of the time box the height its geometry counts with', () => {
+    expect(light['--slot-height']).toBe(`${SLOT_HEIGHT}px`);
   });
 });
 
