@@ -4,6 +4,7 @@ import { useItemsStore } from '@/boards/useItemsStore';
 import { useDayStore } from '@/day/useDayStore';
 import { useCommandPaletteStore } from '@/frame/useCommandPaletteStore';
 import { useContextMenuStore } from '@/frame/useContextMenuStore';
+import { useErrorNoticeStore } from '@/frame/reportError';
 import { useSettingsStore } from '@/frame/useSettingsStore';
 import { useUndoStore } from '@/frame/useUndoStore';
 import { useViewStore } from '@/frame/useViewStore';
@@ -24,6 +25,7 @@ const stores: ResettableStore[] = [
   useContextMenuStore,
   useDayStore,
   useItemsStore,
+  useErrorNoticeStore,
 ];
 
 // jsdom has no media queries; the system preference is light unless a test says otherwise.

@@ -1,6 +1,7 @@
 import { Archive } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
 import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './leftBoardRows';
+import { reportOutcome } from '../frame/reportError';
 
 export function ArchiveView() {
   const { rows, loading, restore, remove } = useLeftBoardRows(commandClient.getArchivedItems);
@@ -19,8 +20,8 @@ export function ArchiveView() {
         <RowList
           rows={rows}
           detail={(row) => row.createdAt.slice(0, 10)}
-          onRestore={(row) => void restore(row)}
-          onDelete={(row) => void remove(row)}
+          onRestore={(row) => reportOutcome('Failed to restore item:', restore(row))}
+          onDelete={(row) => reportOutcome('Failed to delete item:', remove(row))}
         />
       )}
     </div>

@@ -2,6 +2,7 @@ import { FileText, Paperclip, X } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
 import { openFileDialog } from '../client/dialogs';
 import { displayedAttachmentName, formatAttachmentList, parseAttachmentList } from './attachmentNames';
+import { reportError } from '../frame/reportError';
 
 export interface AttachmentListProps {
   attachments: string;
@@ -31,12 +32,12 @@ export function AttachmentList({ attachments, onUpdate, readonly = false }: Atta
       const next = await attachChosenFiles(names);
       if (next) onUpdate(formatAttachmentList(next));
     } catch (error) {
-      console.error('Failed to attach file:', error);
+      reportError('Failed to attach file:', error);
     }
   };
 
   const open = (name: string) => {
-    commandClient.openAttachment(name).catch((error: unknown) => console.error('Failed to open attachment:', error));
+    commandClient.openAttachment(name).catch((error: unknown) => reportError('Failed to open attachment:', error));
   };
 
   return (

@@ -3,6 +3,7 @@ import { createPortal } from 'react-dom';
 import { AttachmentList } from './AttachmentList';
 import { MarkdownView } from './MarkdownView';
 import { trapTab } from '../frame/focusTrap';
+import { DialogBackdrop } from '../frame/DialogBackdrop';
 
 export const ITEM_TITLE_MAX_LENGTH = 200;
 
@@ -81,7 +82,7 @@ export function ItemDialog(props: ItemDialogProps) {
   );
 
   return createPortal(
-    <div className="block-overlay" onClick={onClose}>
+    <DialogBackdrop onClose={onClose}>
       <div
         ref={box}
         className="block-modal"
@@ -197,7 +198,7 @@ export function ItemDialog(props: ItemDialogProps) {
           </div>
         </div>
       </div>
-    </div>,
+    </DialogBackdrop>,
     document.body,
   );
 }

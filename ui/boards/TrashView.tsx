@@ -2,6 +2,7 @@ import { Trash2 } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
 import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './leftBoardRows';
 import { trashDaysLeft } from './trashDaysLeft';
+import { reportOutcome } from '../frame/reportError';
 
 export function TrashView() {
   const { rows, loading, dropAll, restore, remove } = useLeftBoardRows(commandClient.getTrashedItems);
@@ -30,7 +31,7 @@ export function TrashView() {
             type="button"
             className="planner-btn"
             style={{ color: 'var(--text-danger)' }}
-            onClick={() => void empty()}
+            onClick={() => reportOutcome('Failed to empty trash:', empty())}
           >
             휴지통 비우기
           </button>
@@ -47,8 +48,8 @@ export function TrashView() {
         <RowList
           rows={rows}
           detail={(row) => `${trashDaysLeft(row.deletedAt)}일 남음`}
-          onRestore={(row) => void restore(row)}
-          onDelete={(row) => void remove(row)}
+          onRestore={(row) => reportOutcome('Failed to restore item:', restore(row))}
+          onDelete={(row) => reportOutcome('Failed to delete item:', remove(row))}
         />
       )}
     </div>

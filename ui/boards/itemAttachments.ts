@@ -2,6 +2,7 @@ import { commandClient } from '../client/commandClient';
 import { KANBAN_COLUMNS } from './boardColumns';
 import { columnItems, withColumn } from './kanbanColumns';
 import { useItemsStore } from './useItemsStore';
+import { reportError } from '../frame/reportError';
 
 // Stored at each change without waiting; the store's record follows only once the
 // core has kept the list, so a later opening starts from what is really stored.
@@ -13,7 +14,7 @@ export function storeBrainDumpAttachments(id: string, attachments: string): void
         brainDump: state.brainDump.map((note) => (note.id === id ? { ...note, attachments } : note)),
       }));
     })
-    .catch((error: unknown) => console.error('Failed to update attachments:', error));
+    .catch((error: unknown) => reportError('Failed to update attachments:', error));
 }
 
 export function storeKanbanAttachments(id: string, attachments: string): void {
@@ -29,5 +30,5 @@ export function storeKanbanAttachments(id: string, attachments: string): void {
         return { kanban: withColumn(state.kanban, column.key, cards) };
       });
     })
-    .catch((error: unknown) => console.error('Failed to update attachments:', error));
+    .catch((error: unknown) => reportError('Failed to update attachments:', error));
 }

@@ -3,6 +3,7 @@ import { useEffect, useState } from 'react';
 import { commandClient } from '../client/commandClient';
 import type { ArchivedItem } from '../client/types';
 import { useItemsStore } from './useItemsStore';
+import { reportError } from '../frame/reportError';
 
 // The archive and the trash list the same rows from the core; each view loads its own
 // list once per showing and then only removes from it.
@@ -18,7 +19,7 @@ export function useLeftBoardRows(load: () => Promise<ArchivedItem[]>) {
         if (shown) setRows(reply);
       })
       .catch((error: unknown) => {
-        console.error(error);
+        reportError(null, error);
       })
       .finally(() => {
         if (shown) setLoading(false);

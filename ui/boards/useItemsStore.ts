@@ -2,6 +2,7 @@ import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
 import { registerPendingSave } from '../client/pendingSaves';
 import type { BrainDumpItem, KanbanBoard, KanbanItem } from '../client/types';
+import { reportError, reportSuccess } from '../frame/reportError';
 import { useUndoStore } from '../frame/useUndoStore';
 import { KANBAN_COLUMN_KEYS, columnItems, emptyKanbanBoard, withColumn } from './kanbanColumns';
 import { currentId, recordNewId } from './itemIds';
@@ -99,6 +100,12 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     }));
   };
 
+  // A restore succeeds even when the row is gone for good (the trash was emptied since),
+  // so what it brought back is read from the core instead of being assumed.
+  const reloadNotes = async () => set({ brainDump: await commandClient.getBrainDumpItems() });
+
+  const reloadCards = async () => set({ kanban: await commandClient.getKanbanItems() });
+
   const moveCardRecord = (itemId: string, from: string, to: string) => {
     const id = currentId(itemId);
     set((s) => {
@@ -123,7 +130,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         ]);
         set({ brainDump, kanban, loaded: true });
       } catch (error) {
-        console.error('Failed to load persistent data:', error);
+        reportError('Failed to load persistent data:', error);
         set({ loaded: true });
       }
     },
@@ -138,6 +145,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       try {
         const note = await commandClient.addBrainDumpItem(text, description);
         appendNote(note);
+        reportSuccess('Failed to add brain dump:');
         const itemId = note.id;
         pushEntry(
           `${quoted(text)} 브레인덤프에 추가`,
@@ -155,25 +163,27 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         );
         await link(note.id);
       } catch (error) {
-        console.error('Failed to add brain dump:', error);
+        reportError('Failed to add brain dump:', error);
       }
     },
 
     updateBrainDump: async (id, text, description) => {
       try {
         await commandClient.updateBrainDumpItem(id, text, description);
+        reportSuccess('Failed to update brain dump:');
         set((s) => ({ brainDump: s.brainDump.map((n) => (n.id === id ? { ...n, text, description } : n)) }));
       } catch (error) {
-        console.error('Failed to update brain dump:', error);
+        reportError('Failed to update brain dump:', error);
       }
     },
 
     toggleBrainDump: async (id) => {
       try {
         await commandClient.toggleBrainDumpItem(id);
+        reportSuccess('Failed to toggle brain dump:');
         set((s) => ({ brainDump: s.brainDump.map((n) => (n.id === id ? { ...n, done: !n.done } : n)) }));
       } catch (error) {
-        console.error('Failed to toggle brain dump:', error);
+        reportError('Failed to toggle brain dump:', error);
       }
     },
 
@@ -182,6 +192,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         const record = get().brainDump.find((n) => n.id === id);
         await commandClient.deleteBrainDumpItem(id);
         removeNote(id);
+        reportSuccess('Failed to remove brain dump:');
         if (!record) return;
         const itemId = id;
         pushEntry(
@@ -189,9 +200,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           async () => {
             const current = currentId(itemId);
             await commandClient.restoreItem(current, 'brain_dump');
-            set((s) =>
-              s.brainDump.some((n) => n.id === current) ? {} : { brainDump: [...s.brainDump, { ...record, id: current }] },
-            );
+            await reloadNotes();
           },
           async () => {
             const current = currentId(itemId);
@@ -200,7 +209,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           },
         );
       } catch (error) {
-        console.error('Failed to remove brain dump:', error);
+        reportError('Failed to remove brain dump:', error);
       }
     },
 
@@ -209,6 +218,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       try {
         const record = get().brainDump.find((n) => n.id === id);
         await noteToCard(id, target);
+        reportSuccess('Failed to move to kanban:');
         if (!record) return;
         const itemId = id;
         pushEntry(
@@ -217,7 +227,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           () => noteToCard(itemId, target),
         );
       } catch (error) {
-        console.error('Failed to move to kanban:', error);
+        reportError('Failed to move to kanban:', error);
       }
     },
 
@@ -225,6 +235,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       try {
         const record = columnItems(get().kanban, column).find((c) => c.id === id);
         await cardToNote(id, column);
+        reportSuccess('Failed to move to brain dump:');
         if (!record) return;
         const itemId = id;
         pushEntry(
@@ -233,7 +244,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           () => cardToNote(itemId, column),
         );
       } catch (error) {
-        console.error('Failed to move to brain dump:', error);
+        reportError('Failed to move to brain dump:', error);
       }
     },
 
@@ -247,6 +258,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       try {
         const card = await commandClient.addKanbanItem(text, column, description);
         appendCard(column, card);
+        reportSuccess('Failed to add kanban item:');
         const itemId = card.id;
         pushEntry(
           `${quoted(text)} 칸반에 추가`,
@@ -264,7 +276,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         );
         await link(card.id);
       } catch (error) {
-        console.error('Failed to add kanban item:', error);
+        reportError('Failed to add kanban item:', error);
       }
     },
 
@@ -272,6 +284,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     updateKanban: async (id, text, description) => {
       try {
         await commandClient.updateKanbanItem(id, text, description);
+        reportSuccess('Failed to update kanban item:');
         set((s) => {
           for (const key of KANBAN_COLUMN_KEYS) {
             const list = columnItems(s.kanban, key);
@@ -284,7 +297,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           return {};
         });
       } catch (error) {
-        console.error('Failed to update kanban item:', error);
+        reportError('Failed to update kanban item:', error);
       }
     },
 
@@ -293,6 +306,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         const record = columnItems(get().kanban, fromColumn).find((c) => c.id === id);
         if (!record) return;
         await commandClient.moveKanbanItem(id, toColumn);
+        reportSuccess('Failed to move kanban item:');
         moveCardRecord(id, fromColumn, toColumn);
         const itemId = id;
         pushEntry(
@@ -307,7 +321,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           },
         );
       } catch (error) {
-        console.error('Failed to move kanban item:', error);
+        reportError('Failed to move kanban item:', error);
       }
     },
 
@@ -319,8 +333,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         sendReorder = null;
         const ids = columnItems(get().kanban, column).map((c) => c.id);
         return commandClient.reorderKanbanItems(column, ids).then(
-          () => undefined,
-          (error: unknown) => console.error('Failed to reorder kanban:', error),
+          () => reportSuccess('Failed to reorder kanban:'),
+          (error: unknown) => reportError('Failed to reorder kanban:', error),
         );
       };
       reorderTimer = setTimeout(sendReorder, 300);
@@ -331,6 +345,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         const record = columnItems(get().kanban, column).find((c) => c.id === id);
         await commandClient.deleteKanbanItem(id);
         removeCard(column, id);
+        reportSuccess('Failed to remove kanban item:');
         if (!record) return;
         const itemId = id;
         pushEntry(
@@ -338,11 +353,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           async () => {
             const current = currentId(itemId);
             await commandClient.restoreItem(current, 'kanban');
-            set((s) => {
-              const list = columnItems(s.kanban, column);
-              if (list.some((c) => c.id === current)) return {};
-              return { kanban: withColumn(s.kanban, column, [...list, { ...record, id: current }]) };
-            });
+            await reloadCards();
           },
           async () => {
             const current = currentId(itemId);
@@ -351,25 +362,27 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           },
         );
       } catch (error) {
-        console.error('Failed to remove kanban item:', error);
+        reportError('Failed to remove kanban item:', error);
       }
     },
 
     archiveBrainDump: async (id) => {
       try {
         await commandClient.archiveItem(id, 'brain_dump');
+        reportSuccess('Failed to archive brain dump:');
         removeNote(id);
       } catch (error) {
-        console.error('Failed to archive brain dump:', error);
+        reportError('Failed to archive brain dump:', error);
       }
     },
 
     archiveKanban: async (id, column) => {
       try {
         await commandClient.archiveItem(id, 'kanban');
+        reportSuccess('Failed to archive kanban item:');
         removeCard(column, id);
       } catch (error) {
-        console.error('Failed to archive kanban item:', error);
+        reportError('Failed to archive kanban item:', error);
       }
     },
   };
@@ -382,6 +395,6 @@ async function linkAfterRedo(link: () => Promise<void>, message: string) {
   try {
     await link();
   } catch (error) {
-    console.error(message, error);
+    reportError(message, error);
   }
 }

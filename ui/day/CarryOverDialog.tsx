@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import type { Priority } from '../client/types';
+import { DialogBackdrop } from '../frame/DialogBackdrop';
 
 export interface CarryOverDialogProps {
   items: Priority[];
@@ -21,7 +22,7 @@ export function CarryOverDialog({ items, onConfirm, onDismiss }: CarryOverDialog
   const chosen = items.filter((item) => ticked.has(item.id));
 
   return (
-    <div className="block-overlay" onClick={onDismiss}>
+    <DialogBackdrop onClose={onDismiss}>
       <div className="block-modal" role="dialog" aria-modal="true" onClick={(event) => event.stopPropagation()}>
         <div
           style={{ fontSize: 'var(--text-lg)', fontWeight: 'var(--weight-semibold)', marginBottom: 'var(--space-1)' }}
@@ -68,6 +69,6 @@ export function CarryOverDialog({ items, onConfirm, onDismiss }: CarryOverDialog
           </button>
         </div>
       </div>
-    </div>
+    </DialogBackdrop>
   );
 }

@@ -3,6 +3,7 @@ import { CATEGORIES } from './categories';
 import { endChoices, startChoices, withStart } from './editorChoices';
 import { useDayStore } from './useDayStore';
 import { trapTab } from '../frame/focusTrap';
+import { DialogBackdrop } from '../frame/DialogBackdrop';
 
 export const TITLE_MAX_LENGTH = 200;
 const FOCUS_DELAY_MS = 50;
@@ -56,7 +57,7 @@ export function TimeBlockEditor() {
   };
 
   return (
-    <div className="block-overlay" onClick={() => setEditBlock(null)}>
+    <DialogBackdrop onClose={() => setEditBlock(null)}>
       <div
         ref={panel}
         className="block-modal"
@@ -181,6 +182,6 @@ export function TimeBlockEditor() {
           </button>
         </div>
       </div>
-    </div>
+    </DialogBackdrop>
   );
 }

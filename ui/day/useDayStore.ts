@@ -4,6 +4,7 @@ import { registerPendingSave } from '../client/pendingSaves';
 import type { Priority, TimeBlock } from '../client/types';
 import { toDateKey } from '../frame/dates';
 import { makeId } from '../frame/makeId';
+import { reportError, reportSuccess } from '../frame/reportError';
 import { useUndoStore } from '../frame/useUndoStore';
 import { useViewStore } from '../frame/useViewStore';
 
@@ -85,8 +86,11 @@ function removeById(list: TimeBlock[], id: string): TimeBlock[] {
 function sendPriorities(key: string, rows: Priority[]): Promise<void> {
   return commandClient
     .savePriorities(key, rows)
-    .then(() => useViewStore.getState().addDateWithData(key))
-    .catch((error) => console.error('Failed to save priorities:', error));
+    .then(() => {
+      reportSuccess('Failed to save priorities:');
+      useViewStore.getState().addDateWithData(key);
+    })
+    .catch((error) => reportError('Failed to save priorities:', error));
 }
 
 export const useDayStore = create<DayState>()((set, get) => {
@@ -168,7 +172,7 @@ export const useDayStore = create<DayState>()((set, get) => {
           pendingLoad: null,
         });
       } catch (error) {
-        console.error('Failed to load day:', error);
+        reportError('Failed to load day:', error);
         if (get().pendingLoad !== load) return;
         set({ loaded: true, pendingLoad: null });
       }
@@ -204,7 +208,7 @@ export const useDayStore = create<DayState>()((set, get) => {
     saveTimeBlock: async (block) => {
       const date = dateOfBlock(block);
       if (date === null) {
-        console.error('Failed to save time block:', 'the viewed day has not finished loading');
+        reportError('Failed to save time block:', 'the viewed day has not finished loading');
         return;
       }
       const saved = toTimeBlock(block);
@@ -214,6 +218,7 @@ export const useDayStore = create<DayState>()((set, get) => {
         const list = get().dayKey === date ? get().timeBlocks : await commandClient.getTimeBlocks(date);
         const original = list.find((b) => b.id === saved.id);
         await commandClient.saveTimeBlock(date, saved);
+        reportSuccess('Failed to save time block:');
         useViewStore.getState().addDateWithData(date);
         if (original) {
           changeBlocksOf(date, (l) => replaceById(l, saved), { editBlock: null, editDate: null });
@@ -243,7 +248,7 @@ export const useDayStore = create<DayState>()((set, get) => {
           });
         }
       } catch (error) {
-        console.error('Failed to save time block:', error);
+        reportError('Failed to save time block:', error);
       }
     },
 
@@ -256,8 +261,9 @@ export const useDayStore = create<DayState>()((set, get) => {
           (b) => b.id === id,
         );
         await commandClient.deleteTimeBlock(id);
+        reportSuccess('Failed to delete time block:');
       } catch (error) {
-        console.error('Failed to delete time block:', error);
+        reportError('Failed to delete time block:', error);
         return;
       }
       if (date === null) {

@@ -11,6 +11,7 @@ import { StatsView } from '../stats/StatsView';
 import { CommandPalette } from './CommandPalette';
 import { ContextMenu } from './ContextMenu';
 import { todayKey } from './dates';
+import { ErrorNotices } from './ErrorNotices';
 import { Header } from './Header';
 import { LoadingScreen } from './LoadingScreen';
 import { MidnightRollover } from './MidnightRollover';
@@ -76,6 +77,7 @@ export function App() {
             />
           )}
           <UndoToast />
+          <ErrorNotices />
           <ContextMenu />
           <CommandPalette />
         </div>

@@ -4,6 +4,7 @@ import { openNewTimeBlock } from './newBlockAction';
 import { itemHits, paletteRows, type PaletteCommand } from './paletteRows';
 import { useCommandPaletteStore } from './useCommandPaletteStore';
 import { useViewStore } from './useViewStore';
+import { DialogBackdrop } from './DialogBackdrop';
 
 const FOCUS_DELAY_MS = 50;
 
@@ -93,7 +94,7 @@ function PalettePanel() {
   };
 
   return (
-    <div className="block-overlay" style={{ alignItems: 'flex-start', paddingTop: '15vh' }} onClick={hide}>
+    <DialogBackdrop onClose={hide} style={{ alignItems: 'flex-start', paddingTop: '15vh' }}>
       <div style={panelStyle} onClick={(event) => event.stopPropagation()} role="dialog" aria-label="명령 팔레트">
         <input
           ref={inputRef}
@@ -136,7 +137,7 @@ function PalettePanel() {
           )}
         </div>
       </div>
-    </div>
+    </DialogBackdrop>
   );
 }
 

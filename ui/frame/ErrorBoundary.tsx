@@ -1,5 +1,6 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
 import { reloadPage } from './reloadPage';
+import { reportError } from './reportError';
 
 interface Props {
   children: ReactNode;
@@ -25,7 +26,7 @@ export class ErrorBoundary extends Component<Props, State> {
   }
 
   componentDidCatch(error: unknown, info: ErrorInfo): void {
-    console.error('Interface error:', error, info.componentStack);
+    reportError('Interface error:', error, info.componentStack);
   }
 
   private reload = () => {

@@ -1,5 +1,6 @@
 import { useEffect, useState, type CSSProperties } from 'react';
 import { useUndoStore } from './useUndoStore';
+import { reportOutcome } from './reportError';
 
 const TOAST_MS = 4000;
 
@@ -57,12 +58,12 @@ export function UndoToast() {
     <div style={toastStyle} role="status">
       <span>{label}</span>
       {past.length > 0 && (
-        <button type="button" style={textButtonStyle} onClick={() => void undo()}>
+        <button type="button" style={textButtonStyle} onClick={() => reportOutcome('Failed to undo:', undo())}>
           실행 취소
         </button>
       )}
       {future.length > 0 && (
-        <button type="button" style={{ ...textButtonStyle, opacity: 0.7 }} onClick={() => void redo()}>
+        <button type="button" style={{ ...textButtonStyle, opacity: 0.7 }} onClick={() => reportOutcome('Failed to redo:', redo())}>
           다시 실행
         </button>
       )}

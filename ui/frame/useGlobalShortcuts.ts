@@ -1,10 +1,12 @@
 import { useEffect } from 'react';
 import { useDayStore } from '../day/useDayStore';
+import { anyDialogOpen } from './DialogBackdrop';
 import { openNewTimeBlock } from './newBlockAction';
 import { matchShortcut, type ShortcutAction } from './shortcuts';
 import { useCommandPaletteStore } from './useCommandPaletteStore';
 import { useUndoStore } from './useUndoStore';
 import { useViewStore } from './useViewStore';
+import { reportOutcome } from './reportError';
 
 function run(action: ShortcutAction): void {
   switch (action) {
@@ -13,16 +15,16 @@ function run(action: ShortcutAction): void {
       useDayStore.getState().setEditBlock(null);
       return;
     case 'togglePalette':
-      useCommandPaletteStore.getState().toggle();
+      if (useCommandPaletteStore.getState().visible || !anyDialogOpen()) useCommandPaletteStore.getState().toggle();
       return;
     case 'newBlock':
-      openNewTimeBlock();
+      if (!anyDialogOpen()) openNewTimeBlock();
       return;
     case 'undo':
-      void useUndoStore.getState().undo();
+      void reportOutcome('Failed to undo:', useUndoStore.getState().undo());
       return;
     case 'redo':
-      void useUndoStore.getState().redo();
+      void reportOutcome('Failed to redo:', useUndoStore.getState().redo());
       return;
     case 'goToday':
       useViewStore.getState().goToday();
@@ -36,6 +38,9 @@ function run(action: ShortcutAction): void {
   }
 }
 
+// A shortcut that opens a dialog does nothing while another dialog is shown, where the new
+// one would stack on it or open unseen beneath it.
+//
 // One window listener for the page's life; it fires in text fields too, so Ctrl+Z
 // always means the history's undo, not the field's.
 export function useGlobalShortcuts(): void {

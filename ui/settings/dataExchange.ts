@@ -2,6 +2,7 @@ import { commandClient } from '../client/commandClient';
 import { openFileDialog, saveFileDialog } from '../client/dialogs';
 import { useDayStore } from '../day/useDayStore';
 import { toDateKey } from '../frame/dates';
+import { reportError, reportSuccess } from '../frame/reportError';
 import { useViewStore } from '../frame/useViewStore';
 import { errorText, type Report } from './statusMessage';
 
@@ -21,9 +22,11 @@ export async function importCalendar(report: Report): Promise<void> {
     for (const block of blocks) {
       await commandClient.saveTimeBlock(date, block);
     }
+    reportSuccess('Failed to import calendar:');
     await useDayStore.getState().loadDay(date);
     report(`${blocks.length}개 일정을 가져왔습니다!`, 'success');
   } catch (error) {
+    reportError('Failed to import calendar:', error);
     report(`가져오기 실패: ${errorText(error)}`, 'error');
   }
 }
@@ -41,8 +44,10 @@ export async function exportBackup(kind: ExportKind, report: Report): Promise<vo
     const path = await saveFileDialog({ filters: [{ name: target.filter, extensions: [kind] }], defaultPath: target.fileName });
     if (!path) return;
     await target.run(path);
+    reportSuccess('Failed to export:');
     report(target.done, 'success');
   } catch (error) {
+    reportError('Failed to export:', error);
     report(`내보내기 실패: ${errorText(error)}`, 'error');
   }
 }

@@ -1,6 +1,7 @@
 import { commandClient } from '../client/commandClient';
 import type { DayStats } from '../client/types';
 import { thisMonthRange, thisWeekRange } from './ranges';
+import { reportError } from '../frame/reportError';
 
 export type StatsPeriod = 'week' | 'month';
 
@@ -10,7 +11,7 @@ export async function loadStats(period: StatsPeriod): Promise<DayStats[] | null>
   try {
     return await commandClient.getStats(startDate, endDate);
   } catch (error) {
-    console.error('Failed to load stats:', error);
+    reportError('Failed to load stats:', error);
     return null;
   }
 }

@@ -124,7 +124,7 @@ describe('undo entries follow their item across new ids', () => {
 });
 
 describe('trash entries', () => {
-  it('undo restores the note at the end of the brain dump and redo trashes it again', async () => {
+  it('undo restores the note in its stored place and redo trashes it again', async () => {
     const core = new FakeBoardCore();
     core.addNote('a');
     core.addNote('b');
@@ -133,22 +133,37 @@ describe('trash entries', () => {
     await items().removeBrainDump(a);
     expect(noteTexts()).toEqual(['b']);
     await history().undo();
-    expect(noteTexts()).toEqual(['b', 'a']);
+    expect(noteTexts()).toEqual(['a', 'b']);
     expect(core.calls('restore_item')).toEqual([{ id: a, source: 'brain_dump' }]);
     await history().redo();
     expect(noteTexts()).toEqual(['b']);
     expect(core.note(a)?.status).toBe('deleted');
   });
 
-  it('undo restores a card at the end of its column', async () => {
+  it('undo restores a card in its stored place in its column', async () => {
     const core = new FakeBoardCore();
     core.addCard('a', 'review');
     core.addCard('b', 'review');
     await items().loadPersistentData();
     await items().removeKanban(items().kanban.review[0].id, 'review');
     await history().undo();
-    expect(cardTexts('review')).toEqual(['b', 'a']);
+    expect(cardTexts('review')).toEqual(['a', 'b']);
     expectBoardsMatchCore(core);
+  });
+
+  it.each([
+    ['note', () => items().removeBrainDump(items().brainDump[0].id)],
+    ['card', () => items().removeKanban(items().kanban.ready[0].id, 'ready')],
+  ])('after the trash is emptied, undoing the trash step of a %s brings back nothing the core lacks', async (_, trash) => {
+    const core = new FakeBoardCore();
+    core.addNote('n');
+    core.addCard('c', 'ready');
+    await items().loadPersistentData();
+    await trash();
+    await core.invoke('empty_trash');
+    await history().undo();
+    expectBoardsMatchCore(core);
+    expect(noteTexts().length + cardTexts('ready').length).toBe(1);
   });
 
   it('undoing a trash entry of an item the trash view already restored shows it once', async () => {

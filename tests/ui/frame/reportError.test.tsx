@@ -1,0 +1,124 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { useItemsStore } from '@/boards/useItemsStore';
+import { useDayStore } from '@/day/useDayStore';
+import { todayKey } from '@/frame/dates';
+import { ErrorNotices } from '@/frame/ErrorNotices';
+import { useErrorNoticeStore } from '@/frame/reportError';
+import { useViewStore } from '@/frame/useViewStore';
+import { exportBackup } from '@/settings/dataExchange';
+import { installInvoke, type Handler } from '../support/invoke';
+import { installFakeDayCore } from '../day/fakeDayCore';
+
+const LOCKED = 'database is locked';
+const block = { id: 'b1', startSlot: 10, endSlot: 12, title: 'Focus', category: 'work' };
+const note = { id: 'n1', text: 'n', done: false, description: '', attachments: '[]', createdAt: '' };
+const card = { id: 'c1', text: 'c', columnName: 'ready', sortOrder: 0, description: '', attachments: '[]', createdAt: '' };
+const boards = { brainDump: [note], kanban: { backlog: [], ready: [card], inProgress: [], review: [], done: [] } };
+
+function todayHeld() {
+  useViewStore.setState({ viewDate: new Date() });
+  useDayStore.setState({ dayKey: todayKey(), loaded: true, timeBlocks: [block] });
+}
+
+const fails = (): Handler => () => Promise.reject(LOCKED);
+
+interface ChangeCase {
+  name: string;
+  context: string;
+  command: string;
+  run: () => Promise<void>;
+}
+
+// One row per kind of change the page makes: its console line and the command it sends.
+const CHANGES: ChangeCase[] = [
+  { name: 'saving a time block', context: 'Failed to save time block:', command: 'save_time_block', run: () => useDayStore.getState().saveTimeBlock(block) },
+  { name: 'deleting a time block', context: 'Failed to delete time block:', command: 'delete_time_block', run: () => useDayStore.getState().deleteTimeBlock('b1') },
+  {
+    name: 'saving the priorities',
+    context: 'Failed to save priorities:',
+    command: 'save_priorities',
+    run: async () => {
+      useDayStore.getState().updatePriority(useDayStore.getState().priorities[0].id, 'text', 'x');
+      await vi.advanceTimersByTimeAsync(300);
+    },
+  },
+  { name: 'adding a note', context: 'Failed to add brain dump:', command: 'add_brain_dump_item', run: () => useItemsStore.getState().addBrainDump('n', '') },
+  { name: 'moving a card', context: 'Failed to move kanban item:', command: 'move_kanban_item', run: () => useItemsStore.getState().moveKanban('c1', 'ready', 'done') },
+  { name: 'trashing a card', context: 'Failed to remove kanban item:', command: 'delete_kanban_item', run: () => useItemsStore.getState().removeKanban('c1', 'ready') },
+  { name: 'moving a note to the board', context: 'Failed to move to kanban:', command: 'brain_dump_to_kanban', run: () => useItemsStore.getState().brainDumpToKanban('n1') },
+  { name: 'exporting', context: 'Failed to export:', command: 'export_json', run: () => exportBackup('json', () => {}) },
+];
+
+function coreFailing(command: string) {
+  installFakeDayCore({
+    add_brain_dump_item: () => ({ ...note, id: 'n2' }),
+    move_kanban_item: () => null,
+    delete_kanban_item: () => null,
+    brain_dump_to_kanban: () => ({ ...card, id: 'c2' }),
+    'plugin:dialog|save': () => '/tmp/backup.json',
+    export_json: () => null,
+    [command]: fails(),
+  });
+}
+
+describe('a failed change', () => {
+  it.each(CHANGES)('$name writes its console line and shows a notice with the core\'s text until closed', async ({ context, command, run }) => {
+    vi.useFakeTimers();
+    const consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
+    todayHeld();
+    useItemsStore.setState(boards);
+    coreFailing(command);
+    render(<ErrorNotices />);
+    await act(run);
+    expect(consoleError).toHaveBeenCalledWith(context, LOCKED);
+    const notice = screen.getByRole('alert');
+    expect(notice.textContent).toBe(`저장하지 못했습니다: ${LOCKED}닫기`);
+    fireEvent.click(screen.getByRole('button', { name: '닫기' }));
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('keeps its notice through other changes and drops it when the same kind succeeds', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    todayHeld();
+    let locked = true;
+    installFakeDayCore({ save_time_block: () => (locked ? Promise.reject(LOCKED) : null) });
+    render(<ErrorNotices />);
+    await act(() => useDayStore.getState().saveTimeBlock(block));
+    await act(() => useDayStore.getState().deleteTimeBlock('other'));
+    expect(screen.getAllByRole('alert').map((n) => n.textContent)).toEqual([`저장하지 못했습니다: ${LOCKED}닫기`]);
+    locked = false;
+    await act(() => useDayStore.getState().saveTimeBlock(block));
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('shows one notice per kind, the newest text for a repeated kind', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    todayHeld();
+    let reason = LOCKED;
+    installFakeDayCore({ save_time_block: () => Promise.reject(reason), delete_time_block: () => Promise.reject('disk I/O error') });
+    render(<ErrorNotices />);
+    await act(() => useDayStore.getState().saveTimeBlock(block));
+    await act(() => useDayStore.getState().deleteTimeBlock('b1'));
+    reason = 'database or disk is full';
+    await act(() => useDayStore.getState().saveTimeBlock(block));
+    expect(useErrorNoticeStore.getState().notices.map((n) => n.text)).toEqual([
+      '저장하지 못했습니다: disk I/O error',
+      '저장하지 못했습니다: database or disk is full',
+    ]);
+  });
+});
+
+describe('a failed load', () => {
+  it.each([
+    ['the day', 'Failed to load day:', () => useDayStore.getState().loadDay('2026-03-07')],
+    ['the boards', 'Failed to load persistent data:', () => useItemsStore.getState().loadPersistentData()],
+  ])('of %s writes its console line and puts up no notice', async (_, context, load) => {
+    const consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
+    installInvoke({});
+    render(<ErrorNotices />);
+    await act(load);
+    expect(consoleError).toHaveBeenCalledWith(context, expect.stringMatching(/^unknown command /));
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
