@@ -35,6 +35,22 @@ function RowContent({ priority, index, isEditable, onUpdate, onRemove, rowRef, r
 
   useLayoutEffect(() => fitHeight(area.current), [priority.text]);
 
+  // A narrower column wraps the text onto more lines without changing it, so the height
+  // is fitted again whenever the row's width changes.
+  useLayoutEffect(() => {
+    const row = area.current?.parentElement;
+    if (!row || typeof ResizeObserver === 'undefined') return;
+    let width = row.getBoundingClientRect().width;
+    const observer = new ResizeObserver((entries) => {
+      const next = entries[entries.length - 1].contentRect.width;
+      if (next === width) return;
+      width = next;
+      fitHeight(area.current);
+    });
+    observer.observe(row);
+    return () => observer.disconnect();
+  }, []);
+
   return (
     <div ref={rowRef} className="priority-row" data-priority-id={priority.id} style={rowStyle}>
       {isEditable ? (

@@ -173,3 +173,38 @@ describe('the carry-over dialog', () => {
     expect(core.priorities.get(todayKey())?.map((p) => p.text)).toEqual(['Today', 'Call bank', 'Gym']);
   });
 });
+
+// jsdom lays nothing out and has no ResizeObserver: this one lets the test say when a
+// row has changed width, and the text's wrapped height is set by hand.
+class FakeResizeObserver {
+  static all: FakeResizeObserver[] = [];
+  targets: Element[] = [];
+  constructor(private readonly callback: ResizeObserverCallback) {
+    FakeResizeObserver.all.push(this);
+  }
+  observe(target: Element) {
+    this.targets.push(target);
+  }
+  unobserve() {}
+  disconnect() {
+    this.targets = [];
+  }
+  static resize(target: Element, width: number) {
+    for (const o of FakeResizeObserver.all.filter((x) => x.targets.includes(target))) {
+      o.callback([{ target, contentRect: { width } } as unknown as ResizeObserverEntry], o as unknown as ResizeObserver);
+    }
+  }
+}
+
+describe('a priority text in a column that narrows', () => {
+  it('is fitted again to its wrapped height when the row changes width, though its text did not change', () => {
+    FakeResizeObserver.all = [];
+    vi.stubGlobal('ResizeObserver', FakeResizeObserver);
+    showRows([row('a', 'A long priority that wraps once the column is narrow')]);
+    const area = screen.getByDisplayValue('A long priority that wraps once the column is narrow') as HTMLTextAreaElement;
+    Object.defineProperty(area, 'scrollHeight', { configurable: true, get: () => 54 });
+    act(() => FakeResizeObserver.resize(area.closest('.priority-row')!, 180));
+    expect(area.style.height).toBe('54px');
+    vi.unstubAllGlobals();
+  });
+});
