@@ -5,6 +5,7 @@ import { useDayStore } from '@/day/useDayStore';
 import { useCommandPaletteStore } from '@/frame/useCommandPaletteStore';
 import { useContextMenuStore } from '@/frame/useContextMenuStore';
 import { useErrorNoticeStore } from '@/frame/reportError';
+import { useThemeStore } from '@/frame/useTheme';
 import { useSettingsStore } from '@/frame/useSettingsStore';
 import { useUndoStore } from '@/frame/useUndoStore';
 import { useViewStore } from '@/frame/useViewStore';
@@ -26,6 +27,7 @@ const stores: ResettableStore[] = [
   useDayStore,
   useItemsStore,
   useErrorNoticeStore,
+  useThemeStore,
 ];
 
 // jsdom has no media queries; the system preference is light unless a test says otherwise.

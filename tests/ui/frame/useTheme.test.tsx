@@ -1,6 +1,11 @@
-import { act, render, renderHook } from '@testing-library/react';
+import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
+import { useDayStore } from '@/day/useDayStore';
+import { TimeBox } from '@/day/TimeBox';
+import { toDateKey } from '@/frame/dates';
+import { Sidebar } from '@/frame/Sidebar';
 import { useTheme } from '@/frame/useTheme';
+import { useViewStore } from '@/frame/useViewStore';
 
 // A controllable system preference: one query object shared by every user.
 function installSystemPreference(dark: boolean) {
@@ -57,31 +62,55 @@ describe('useTheme', () => {
     expect(result.current.theme).toBe('light');
   });
 
-  it('each component keeps its own copy until it is mounted again', () => {
+  it('every user follows a switch made by any of them at once', () => {
     localStorage.setItem('quelmora-theme', 'light');
     const seen: Record<string, string> = {};
+    const controls: Record<string, ReturnType<typeof useTheme>> = {};
     function User({ name }: { name: string }) {
       const t = useTheme();
-      seen[name] = t.theme;
-      (window as unknown as Record<string, unknown>)[`theme_${name}`] = t;
+      seen[name] = `${t.theme}/${t.isDark}`;
+      controls[name] = t;
       return null;
     }
-    const { unmount } = render(
+    render(
       <>
         <User name="sidebar" />
         <User name="settings" />
       </>,
     );
-    const settings = (window as unknown as Record<string, ReturnType<typeof useTheme>>).theme_settings;
-    act(() => settings.setTheme('dark'));
+    act(() => controls.settings.setTheme('dark'));
     expect(document.documentElement.getAttribute('data-theme')).toBe('dark');
     expect(localStorage.getItem('quelmora-theme')).toBe('dark');
-    expect(seen).toEqual({ sidebar: 'light', settings: 'dark' });
-    const sidebar = (window as unknown as Record<string, ReturnType<typeof useTheme>>).theme_sidebar;
-    act(() => sidebar.toggleTheme());
-    expect(seen.sidebar).toBe('dark');
-    unmount();
-    render(<User name="settings" />);
-    expect(seen.settings).toBe('dark');
+    expect(seen).toEqual({ sidebar: 'dark/true', settings: 'dark/true' });
+    act(() => controls.sidebar.toggleTheme());
+    expect(seen).toEqual({ sidebar: 'system/false', settings: 'system/false' });
+  });
+
+  it('the time box retints its blocks when the sidebar switches the theme', () => {
+    localStorage.setItem('quelmora-theme', 'light');
+    useViewStore.setState({ viewDate: new Date() });
+    useDayStore.setState({
+      dayKey: toDateKey(new Date()),
+      loaded: true,
+      timeBlocks: [{ id: 'b1', startSlot: 10, endSlot: 12, title: 'Sync', category: 'meeting' }],
+    });
+    const { container } = render(
+      <>
+        <Sidebar />
+        <TimeBox />
+      </>,
+    );
+    const tint = () => (container.querySelector('[data-block-id="b1"]') as HTMLElement).style.background;
+    expect(tint()).toBe(cssColour('#F0997B33'));
+    fireEvent.click(screen.getByLabelText('테마 전환'));
+    expect(document.documentElement.getAttribute('data-theme')).toBe('dark');
+    expect(tint()).toBe(cssColour('#F0997B55'));
   });
 });
+
+// The colour as the style object gives it back.
+function cssColour(colour: string): string {
+  const probe = document.createElement('div');
+  probe.style.background = colour;
+  return probe.style.background;
+}
