@@ -162,26 +162,17 @@ export function TimeBox() {
 
   return (
     <div style={{ display: 'flex', flexDirection: 'column', flex: 1, minHeight: 0 }}>
-      <div
-        className="section-title"
-        style={{ display: 'flex', justifyContent: 'space-between', alignItems: 'center' }}
-      >
-        <span>
+      <div className="section-title time-box-title">
+        <span className="time-box-title-text">
           <Clock size={12} style={{ marginRight: 4, position: 'relative', top: 1 }} />
           Time box
         </span>
-        <span style={{ display: 'flex', flexWrap: 'wrap', gap: 'var(--space-2)' }}>
+        <span className="time-box-legend">
           {CATEGORIES.map((category) => (
             <span
               key={category.id}
-              style={{
-                display: 'flex',
-                alignItems: 'center',
-                gap: 'var(--space-1)',
-                fontSize: 'var(--text-xs)',
-                color: 'var(--text-tertiary)',
-                opacity: 0.7,
-              }}
+              className="time-box-legend-entry"
+              style={{ fontSize: 'var(--text-xs)', color: 'var(--text-tertiary)', opacity: 0.7 }}
             >
               <span style={{ width: 6, height: 6, borderRadius: 'var(--radius-sm)', background: category.color }} />
               {category.label}
@@ -265,7 +256,6 @@ export function TimeBox() {
                   borderRadius: 'var(--radius-md)',
                   padding: '2px var(--space-2)',
                   fontSize: 'var(--text-sm)',
-                  boxShadow: 'var(--shadow-xs)',
                   display: 'flex',
                   flexDirection: 'column',
                   justifyContent: 'flex-start',

@@ -21,6 +21,8 @@ const toastStyle: CSSProperties = {
   fontSize: 'var(--text-base)',
   fontFamily: 'var(--font-sans)',
   animation: 'slideUp 0.2s ease-out',
+  // It floats over the bottom rows of the time box: only its buttons take clicks.
+  pointerEvents: 'none',
 };
 
 const textButtonStyle: CSSProperties = {
@@ -33,6 +35,7 @@ const textButtonStyle: CSSProperties = {
   padding: '2px var(--space-2)',
   borderRadius: 'var(--radius-sm)',
   cursor: 'pointer',
+  pointerEvents: 'auto',
 };
 
 export function UndoToast() {

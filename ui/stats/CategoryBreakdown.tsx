@@ -2,7 +2,7 @@ import { categoryLook, hoursOf, sharePercent, type CategorySum } from './summary
 
 export function CategoryBreakdown({ sums, total }: { sums: readonly CategorySum[]; total: number }) {
   return (
-    <div>
+    <div style={{ minWidth: 0 }}>
       <div className="section-title">카테고리별 시간 배분</div>
       <div className="section-card">
         <div
@@ -37,8 +37,21 @@ export function CategoryBreakdown({ sums, total }: { sums: readonly CategorySum[
                   data-swatch=""
                   style={{ width: 10, height: 10, borderRadius: 'var(--radius-sm)', background: look.color, flexShrink: 0 }}
                 />
-                <span style={{ flex: 1, color: 'var(--text-secondary)' }}>{look.label}</span>
-                <span style={{ color: 'var(--text-tertiary)', fontFamily: 'var(--font-mono)' }}>{hoursOf(minutes)}h</span>
+                <span
+                  style={{
+                    flex: 1,
+                    minWidth: 0,
+                    color: 'var(--text-secondary)',
+                    whiteSpace: 'nowrap',
+                    overflow: 'hidden',
+                    textOverflow: 'ellipsis',
+                  }}
+                >
+                  {look.label}
+                </span>
+                <span style={{ color: 'var(--text-tertiary)', fontFamily: 'var(--font-mono)', whiteSpace: 'nowrap' }}>
+                  {hoursOf(minutes)}h
+                </span>
               </div>
             );
           })}

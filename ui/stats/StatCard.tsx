@@ -19,7 +19,9 @@ export function StatCard({ value, label, color, icon }: StatCardProps) {
       >
         {value}
       </div>
-      <div style={{ fontSize: 'var(--text-sm)', color: 'var(--text-secondary)', marginTop: 'var(--space-1)' }}>{label}</div>
+      <div style={{ fontSize: 'var(--text-sm)', color: 'var(--text-secondary)', marginTop: 'var(--space-1)', wordBreak: 'keep-all' }}>
+        {label}
+      </div>
     </div>
   );
 }

@@ -58,13 +58,20 @@ export function StatsView() {
       ) : (
         <>
           <div
-            style={{ display: 'grid', gridTemplateColumns: 'repeat(3, 1fr)', gap: 'var(--space-3)', marginBottom: 'var(--space-5)' }}
+            style={{ display: 'grid', gridTemplateColumns: 'repeat(3, minmax(0, 1fr))', gap: 'var(--space-3)', marginBottom: 'var(--space-5)' }}
           >
             <StatCard value={`${summary.averageRate}%`} label="평균 달성률" color="var(--accent)" icon={<Target size={18} />} />
             <StatCard value={String(summary.activeDays)} label="활동 일수" icon={<CalendarDays size={18} />} />
             <StatCard value={String(summary.blockTotal)} label="타임블록" icon={<Clock size={18} />} />
           </div>
-          <div style={{ display: 'grid', gridTemplateColumns: hasMinutes ? '1fr 1fr' : '1fr', gap: 'var(--space-4)' }}>
+          {/* Equal shares whatever the content: a month of day labels must not widen its block. */}
+          <div
+            style={{
+              display: 'grid',
+              gridTemplateColumns: hasMinutes ? 'minmax(0, 1fr) minmax(0, 1fr)' : 'minmax(0, 1fr)',
+              gap: 'var(--space-4)',
+            }}
+          >
             <DailyRateChart records={records} />
             {hasMinutes && <CategoryBreakdown sums={summary.categorySums} total={summary.minuteTotal} />}
           </div>

@@ -75,3 +75,15 @@ export function categoryLook(id: string): CategoryLook {
 export function sharePercent(minutes: number, total: number): number {
   return total > 0 ? (minutes / total) * 100 : 0;
 }
+
+// Room one label of the chart needs ("100%" or "03-07" at the small text size, with air).
+export const DAY_LABEL_WIDTH = 34;
+
+// Every how many day columns a label fits when the columns share `rowWidth` equally: a
+// full month in a narrow card labels every second or third day instead of letting the
+// labels run into each other. An unknown width labels every day.
+export function dayLabelStep(rowWidth: number, columns: number, gap: number): number {
+  if (rowWidth <= 0 || columns <= 0) return 1;
+  const columnWidth = (rowWidth - gap * (columns - 1)) / columns;
+  return Math.max(1, Math.ceil(DAY_LABEL_WIDTH / Math.max(columnWidth + gap, 1)));
+}

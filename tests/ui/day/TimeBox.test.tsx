@@ -129,6 +129,11 @@ describe('blocks', () => {
     expect(blockEl(container, 'b1').style.background).toBe(probe.style.background);
   });
 
+  it('leaves the block\'s shadow to the stylesheet, so hovering can lift it', () => {
+    const { container } = showDay([block()]);
+    expect(blockEl(container, 'b1').style.boxShadow).toBe('');
+  });
+
   it('a click opens the editor on a copy of the block', () => {
     const original = block();
     const { container } = showDay([original]);

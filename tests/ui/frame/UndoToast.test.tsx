@@ -51,4 +51,11 @@ describe('UndoToast', () => {
     act(() => vi.advanceTimersByTime(1));
     expect(screen.queryByRole('status')).toBeNull();
   });
+
+  it('takes clicks only on its buttons, never on the rows beneath it', () => {
+    render(<UndoToast />);
+    act(() => useUndoStore.getState().push(entry('"A" 생성')));
+    expect(screen.getByRole('status').style.pointerEvents).toBe('none');
+    expect(screen.getByRole('button', { name: '실행 취소' }).style.pointerEvents).toBe('auto');
+  });
 });

@@ -82,7 +82,7 @@ describe('StatsView', () => {
     ]);
     expect(screen.queryByText('카테고리별 시간 배분')).toBeNull();
     const grid = screen.getByText('일별 달성률').parentElement!.parentElement as HTMLElement;
-    expect(grid.style.gridTemplateColumns).toBe('1fr');
+    expect(grid.style.gridTemplateColumns).toBe('minmax(0, 1fr)');
   });
 
   it('splits the planned time by category with shares, tooltips and hours', async () => {
@@ -94,7 +94,7 @@ describe('StatsView', () => {
       day('2026-03-03', 0, 2, [{ category: 'work', minutes: 30 }]),
     ]);
     const grid = screen.getByText('일별 달성률').parentElement!.parentElement as HTMLElement;
-    expect(grid.style.gridTemplateColumns).toBe('1fr 1fr');
+    expect(grid.style.gridTemplateColumns).toBe('minmax(0, 1fr) minmax(0, 1fr)');
     expect(screen.getByText('카테고리별 시간 배분')).toBeTruthy();
     const segments = Array.from(document.querySelectorAll<HTMLElement>('[data-segment]'));
     expect(segments.map((s) => [s.dataset.segment, s.style.width, s.title])).toEqual([

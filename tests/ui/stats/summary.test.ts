@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { barColor, barHeight, categoryLook, hoursOf, monthDay, rateLabel, sharePercent, summarize } from '@/stats/summary';
+import { barColor, barHeight, categoryLook, dayLabelStep, hoursOf, monthDay, rateLabel, sharePercent, summarize } from '@/stats/summary';
 import { day } from './records';
 
 describe('summarize', () => {
@@ -78,5 +78,19 @@ describe('hours and categories', () => {
     expect(sharePercent(90, 120)).toBe(75);
     expect(sharePercent(30, 120)).toBe(25);
     expect(sharePercent(0, 0)).toBe(0);
+  });
+});
+
+describe('dayLabelStep', () => {
+  it.each([
+    // row width, columns, gap, step
+    [0, 31, 4, 1],
+    [500, 7, 4, 1],
+    [514, 31, 4, 3],
+    [332, 31, 4, 4],
+    [1200, 31, 4, 1],
+    [300, 1, 4, 1],
+  ])('a row of %i px with %i columns and %i px gaps labels every %i. day', (width, columns, gap, step) => {
+    expect(dayLabelStep(width, columns, gap)).toBe(step);
   });
 });

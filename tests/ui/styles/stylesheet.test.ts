@@ -215,4 +215,16 @@ describe('stylesheet', () => {
     expect(declarations(ruleBody(base, ':focus-visible'))).toEqual({ outline: '2px solid var(--accent)', 'outline-offset': '2px' });
     expect(base).toMatch(/input:focus-visible,\s*textarea:focus-visible,\s*select:focus-visible \{\s*outline: none;/);
   });
+
+  it('gives time blocks their resting shadow in the sheet, where the hover rule can lift it', () => {
+    expect(declarations(ruleBody(timebox, '.time-block'))['box-shadow']).toBe('var(--shadow-xs)');
+    expect(declarations(ruleBody(timebox, '.time-block:hover'))).toMatchObject({ 'box-shadow': 'var(--shadow-sm)', transform: 'translateY(-1px)' });
+  });
+
+  it('fits the planner to the height under the header and breaks Korean only between words', () => {
+    const grid = declarations(ruleBody(frame, '.planner-grid'));
+    expect(grid.height).toBeUndefined();
+    expect(grid).toMatchObject({ flex: '1 0 0', 'word-break': 'keep-all' });
+    expect(declarations(ruleBody(frame, '.app-main'))).toMatchObject({ display: 'flex', 'flex-direction': 'column' });
+  });
 });
