@@ -1,0 +1,319 @@
+// The planner and the month statistics at the window's largest usual size and at its
+// smallest, in both themes (screenshots kept with the artifacts), and a save that fails
+// because another process holds the database: the page must say so.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launchApp, sleep, waitFor } from '../harness.mjs';
+
+const pad2 = (n) => String(n).padStart(2, '0');
+const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
+const SIZES = [
+  [1200, 800],
+  [900, 600],
+];
+const CATEGORIES = ['work', 'meeting', 'personal', 'study', 'health', 'etc'];
+
+async function expectOk(reply) {
+  const value = await reply;
+  assert.equal(value.ok, true, value.error);
+  return value.value;
+}
+
+async function openTab(page, label) {
+  await page.click(`.sidebar-nav button[aria-label="${label}"]`);
+  await waitFor(
+    async () => (await page.$$eval('.sidebar-nav .sidebar-btn.active', (b) => b.map((x) => x.getAttribute('aria-label')))).join() === label,
+    { what: `the tab "${label}"` },
+  );
+}
+
+// The theme button cycles light → dark → system; clicks until the wanted one is on.
+async function setTheme(page, theme) {
+  for (let i = 0; i < 3; i += 1) {
+    if ((await page.evaluate(() => localStorage.getItem('quelmora-theme'))) === theme) return;
+    await page.click('.sidebar-btn[aria-label="테마 전환"]');
+  }
+  assert.fail(`the theme ${theme} was never reached`);
+}
+
+async function setSize(page, [width, height]) {
+  await page.setViewport({ width, height });
+  await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
+  await sleep(150);
+}
+
+// Every word of visible text inside `root` lies on one line: a word broken across two
+// lines has parts with different tops.
+function wordsBrokenAcrossLines(page, root) {
+  return page.$eval(root, (element) => {
+    const broken = [];
+    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const text = node.textContent;
+      const re = /\S+/g;
+      for (let m = re.exec(text); m; m = re.exec(text)) {
+        const range = document.createRange();
+        range.setStart(node, m.index);
+        range.setEnd(node, m.index + m[0].length);
+        const tops = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+        if (tops.size > 1) broken.push(m[0]);
+      }
+    }
+    return broken;
+  });
+}
+
+function plannerFigures(page) {
+  return page.evaluate(() => {
+    const main = document.querySelector('.app-main');
+    const grid = document.querySelector('.planner-grid');
+    const title = document.querySelector('.time-box-title-text');
+    const lineHeight = parseFloat(getComputedStyle(title).lineHeight) || parseFloat(getComputedStyle(title).fontSize) * 1.5;
+    return {
+      pageOverflow: main.scrollHeight - main.clientHeight,
+      gridBottomGap: Math.round(main.getBoundingClientRect().bottom - parseFloat(getComputedStyle(main).paddingBottom) - grid.getBoundingClientRect().bottom),
+      titleLines: Math.round(title.getBoundingClientRect().height / lineHeight),
+      clippedPriorities: [...document.querySelectorAll('.priority-row textarea')]
+        .filter((t) => t.scrollHeight > t.clientHeight + 1)
+        .map((t) => t.value),
+    };
+  });
+}
+
+function statsFigures(page) {
+  return page.evaluate(() => {
+    const rect = (e) => e.getBoundingClientRect();
+    const columns = [...document.querySelectorAll('[data-day-column]')].map((c) => rect(c).width);
+    const grid = document.querySelector('[data-day-column]').closest('.section-card').parentElement.parentElement;
+    const blocks = [...grid.children].map((b) => rect(b));
+    const chartCard = rect(document.querySelector('[data-day-column]').closest('.section-card'));
+    const labels = (selector) =>
+      [...document.querySelectorAll(selector)].filter((l) => getComputedStyle(l).visibility === 'visible').map((l) => ({ text: l.textContent, ...rect(l).toJSON() }));
+    const overlaps = (list) => list.slice(1).filter((l, i) => l.left < list[i].right - 0.5).map((l) => l.text);
+    const rates = labels('[data-rate-label]');
+    const dates = labels('[data-date-label]');
+    const full = [...document.querySelectorAll('[data-rate-label]')].filter((l) => l.textContent === '100%').map((l) => rect(l));
+    return {
+      columnCount: columns.length,
+      columnSpread: Math.max(...columns) - Math.min(...columns),
+      blockWidths: blocks.map((b) => Math.round(b.width)),
+      rightmost: Math.max(...blocks.map((b) => b.right)),
+      windowWidth: innerWidth,
+      wrapped: [...rates, ...dates].filter((l) => l.height > 20).map((l) => l.text),
+      overlapping: [...overlaps(rates), ...overlaps(dates)],
+      labelledDays: dates.length,
+      fullOutside: full.filter((r) => r.top < chartCard.top || r.bottom > chartCard.bottom || r.left < chartCard.left || r.right > chartCard.right).length,
+      fullCount: full.length,
+    };
+  });
+}
+
+describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
+  let app;
+  let page;
+  const now = new Date();
+  const today = dateKey(now);
+  const daysInMonth = new Date(now.getFullYear(), now.getMonth() + 1, 0).getDate();
+
+  before(async () => {
+    app = await launchApp();
+    page = app.page;
+    await app.waitForInterface();
+    // A full month: every day has priorities (some all done) and a planned block.
+    for (let d = 1; d <= daysInMonth; d += 1) {
+      const date = dateKey(new Date(now.getFullYear(), now.getMonth(), d));
+      const done = d % 3;
+      await expectOk(
+        app.invoke('save_priorities', {
+          date,
+          priorities: [
+            { id: `p${d}a`, text: '주간 보고서 마무리', done: done >= 1 },
+            { id: `p${d}b`, text: '치과 예약', done: done === 2 || d % 5 === 0 },
+          ],
+        }),
+      );
+      await expectOk(
+        app.invoke('save_time_block', {
+          date,
+          block: { id: `b${d}`, startSlot: 10 + (d % 8), endSlot: 12 + (d % 8), title: '집중 작업', category: CATEGORIES[d % 6] },
+        }),
+      );
+    }
+    await expectOk(
+      app.invoke('save_priorities', {
+        date: today,
+        priorities: [
+          { id: 't1', text: '분기 계획서 초안을 작성하고 팀 리뷰 일정을 잡아서 공유하기', done: false },
+          { id: 't2', text: '치과 예약', done: true },
+          { id: 't3', text: '운동 30분', done: false },
+        ],
+      }),
+    );
+    for (const [id, start, end, title, category] of [
+      ['l1', 10, 14, '주간 보고서', 'work'],
+      ['l2', 18, 20, '팀 회의', 'meeting'],
+      ['l3', 42, 45, '늦은 독서', 'study'],
+    ]) {
+      await expectOk(app.invoke('save_time_block', { date: today, block: { id, startSlot: start, endSlot: end, title, category } }));
+    }
+    await page.click('.sidebar-logo');
+    await page.waitForSelector('[data-block-id="l3"]');
+  });
+
+  after(async () => {
+    await app?.dispose();
+  });
+
+  test('the planner fits the window, wraps no word and clips no priority (screenshots)', async () => {
+    for (const size of SIZES) {
+      await setSize(page, size);
+      for (const theme of ['light', 'dark']) {
+        await setTheme(page, theme);
+        const figures = await plannerFigures(page);
+        const label = `${size.join('x')} ${theme}`;
+        assert.equal(figures.pageOverflow, 0, `${label}: the planner is taller than the window`);
+        assert.ok(Math.abs(figures.gridBottomGap) <= 1, `${label}: the planner ends ${figures.gridBottomGap}px from the bottom`);
+        assert.equal(figures.titleLines, 1, `${label}: the time box title wraps`);
+        assert.deepEqual(figures.clippedPriorities, [], `${label}: clipped priorities`);
+        assert.deepEqual(await wordsBrokenAcrossLines(page, '.planner-grid'), [], `${label}: words broken across lines`);
+        await app.screenshot(`layout-planner-${size.join('x')}-${theme}`);
+      }
+    }
+  });
+
+  test('a hovered time block lifts with the small shadow', async () => {
+    await setSize(page, SIZES[0]);
+    await setTheme(page, 'light');
+    const block = await page.$('[data-block-id="l1"]');
+    await block.scrollIntoView();
+    const resting = await page.$eval('[data-block-id="l1"]', (b) => getComputedStyle(b).boxShadow);
+    const box = await block.boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + 6);
+    await sleep(300);
+    const [hovered, expected] = await page.$eval('[data-block-id="l1"]', (b) => {
+      const probe = document.createElement('div');
+      probe.style.boxShadow = 'var(--shadow-sm)';
+      document.body.append(probe);
+      const want = getComputedStyle(probe).boxShadow;
+      probe.remove();
+      return [getComputedStyle(b).boxShadow, want];
+    });
+    assert.notEqual(hovered, resting);
+    assert.equal(hovered, expected);
+    await page.mouse.move(5, 5);
+  });
+
+  test('the undo toast takes no clicks beside its buttons', async () => {
+    await setSize(page, SIZES[1]);
+    await (await page.$('[data-block-id="l2"]')).scrollIntoView();
+    await page.click('[data-block-id="l2"]', { button: 'right' });
+    const duplicate = await page.waitForFunction(() => [...document.querySelectorAll('button')].find((b) => b.textContent === '복제'));
+    await duplicate.click();
+    // The drag library keeps a status region of its own: the toast is the one with the label.
+    const findToast = () => [...document.querySelectorAll('[role="status"]')].find((e) => e.textContent.includes('생성'));
+    await page.waitForFunction(findToast);
+    const hit = await page.evaluate(() => {
+      const toast = [...document.querySelectorAll('[role="status"]')].find((e) => e.textContent.includes('생성'));
+      const label = toast.querySelector('span').getBoundingClientRect();
+      const under = document.elementFromPoint(label.left + 2, label.top + label.height / 2);
+      const button = toast.querySelector('button').getBoundingClientRect();
+      const onButton = document.elementFromPoint(button.left + button.width / 2, button.top + button.height / 2);
+      return { labelTakesClick: toast.contains(under), buttonTakesClick: toast.contains(onButton) };
+    });
+    assert.deepEqual(hit, { labelTakesClick: false, buttonTakesClick: true });
+  });
+
+  test('month statistics with all days share the width, keep labels apart and inside (screenshots)', async () => {
+    await openTab(page, '통계');
+    await page.waitForSelector('.stats-view .stat-card');
+    await page.click('.stats-view > div:first-child button:nth-child(2)');
+    await page.waitForFunction((n) => document.querySelectorAll('[data-day-column]').length === n, {}, daysInMonth);
+    for (const size of SIZES) {
+      await setSize(page, size);
+      for (const theme of ['light', 'dark']) {
+        await setTheme(page, theme);
+        const f = await statsFigures(page);
+        const label = `${size.join('x')} ${theme}`;
+        assert.equal(f.columnCount, daysInMonth);
+        assert.ok(f.columnSpread <= 1, `${label}: day columns differ by ${f.columnSpread}px`);
+        assert.ok(Math.abs(f.blockWidths[0] - f.blockWidths[1]) <= 1, `${label}: blocks ${f.blockWidths}`);
+        assert.ok(f.rightmost <= f.windowWidth, `${label}: the category block ends at ${f.rightmost} in a ${f.windowWidth}px window`);
+        assert.deepEqual(f.wrapped, [], `${label}: wrapped labels`);
+        assert.deepEqual(f.overlapping, [], `${label}: overlapping labels`);
+        assert.ok(f.labelledDays >= 8, `${label}: only ${f.labelledDays} days labelled`);
+        assert.ok(f.fullCount > 0);
+        assert.equal(f.fullOutside, 0, `${label}: a 100% label leaves its card`);
+        await app.screenshot(`layout-stats-month-${size.join('x')}-${theme}`);
+      }
+    }
+    await setSize(page, SIZES[0]);
+    await setTheme(page, 'light');
+    await openTab(page, '플래너');
+  });
+
+  test('a save that the locked database refuses shows a notice until the next save goes through', async () => {
+    await setSize(page, SIZES[0]);
+    // Another process holds the write lock; the program waits its 5 s and gives up.
+    const holder = spawn('sqlite3', [path.join(app.dataDir, 'quelmora.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
+    let out = '';
+    holder.stdout.setEncoding('utf8');
+    holder.stdout.on('data', (chunk) => {
+      out += chunk;
+    });
+    try {
+      holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+      await waitFor(() => out.includes('held'), { what: 'the lock held by sqlite3' });
+
+      const row = await page.$('[data-slot="30"]');
+      await row.scrollIntoView();
+      const box = await row.boundingBox();
+      await page.mouse.click(box.x + 60, box.y + box.height / 2, { clickCount: 2 });
+      await page.waitForSelector('#time-block-title');
+      await page.type('#time-block-title', '잠긴 저장');
+      await page.keyboard.press('Enter');
+      const notice = await page.waitForSelector('[role="alert"]', { timeout: 15000 });
+      const text = await notice.evaluate((n) => n.querySelector('.error-notice-text').textContent);
+      assert.match(text, /^저장하지 못했습니다: .*locked/);
+      // Nothing looks saved: the editor keeps the input and no block was drawn.
+      assert.equal(await page.$eval('#time-block-title', (t) => t.value), '잠긴 저장');
+      assert.equal(await page.$$eval('.time-block', (b) => b.filter((x) => x.textContent.includes('잠긴 저장')).length), 0);
+
+      holder.stdin.write('ROLLBACK;\n.quit\n');
+      await once(holder, 'exit');
+      await page.click('.block-modal .planner-btn.primary');
+      await page.waitForFunction(() => !document.querySelector('[role="alert"]'), { timeout: 10000 });
+      await page.waitForFunction(() => [...document.querySelectorAll('.time-block')].some((b) => b.textContent.includes('잠긴 저장')));
+      const stored = await app.readDatabase('get_time_blocks', { date: today });
+      assert.ok(stored.value.some((b) => b.title === '잠긴 저장'));
+    } finally {
+      if (holder.exitCode === null) holder.kill();
+    }
+  });
+
+  test('a notice closes with its button', async () => {
+    const holder = spawn('sqlite3', [path.join(app.dataDir, 'quelmora.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
+    let out = '';
+    holder.stdout.setEncoding('utf8');
+    holder.stdout.on('data', (chunk) => {
+      out += chunk;
+    });
+    try {
+      holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+      await waitFor(() => out.includes('held'), { what: 'the lock held by sqlite3' });
+      await (await page.$('[data-block-id="l1"]')).scrollIntoView();
+      await page.click('[data-block-id="l1"]', { button: 'right' });
+      const remove = await page.waitForFunction(() => [...document.querySelectorAll('button')].find((b) => b.textContent === '삭제'));
+      await remove.click();
+      await page.waitForSelector('[role="alert"]', { timeout: 15000 });
+      assert.ok(await page.$('[data-block-id="l1"]'), 'the block stays drawn');
+      await page.click('.error-notice-close');
+      await page.waitForFunction(() => !document.querySelector('[role="alert"]'));
+    } finally {
+      holder.stdin.end('ROLLBACK;\n.quit\n');
+      await once(holder, 'exit').catch(() => {});
+    }
+  });
+});
