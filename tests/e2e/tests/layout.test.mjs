@@ -111,6 +111,24 @@ function statsFigures(page) {
   });
 }
 
+// Another process takes the database's write lock and keeps it until released; the
+// program waits its 5 s busy timeout and then gives up on every write.
+async function holdDatabaseLock(app) {
+  const holder = spawn('sqlite3', [path.join(app.dataDir, 'quelmora.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
+  let out = '';
+  holder.stdout.setEncoding('utf8');
+  holder.stdout.on('data', (chunk) => {
+    out += chunk;
+  });
+  holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+  await waitFor(() => out.includes('held'), { what: 'the lock held by sqlite3' });
+  return async () => {
+    if (holder.exitCode !== null) return;
+    holder.stdin.end('ROLLBACK;\n.quit\n');
+    await once(holder, 'exit');
+  };
+}
+
 describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
   let app;
   let page;
@@ -256,17 +274,8 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
 
   test('a save that the locked database refuses shows a notice until the next save goes through', async () => {
     await setSize(page, SIZES[0]);
-    // Another process holds the write lock; the program waits its 5 s and gives up.
-    const holder = spawn('sqlite3', [path.join(app.dataDir, 'quelmora.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
-    let out = '';
-    holder.stdout.setEncoding('utf8');
-    holder.stdout.on('data', (chunk) => {
-      out += chunk;
-    });
+    const release = await holdDatabaseLock(app);
     try {
-      holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
-      await waitFor(() => out.includes('held'), { what: 'the lock held by sqlite3' });
-
       const row = await page.$('[data-slot="30"]');
       await row.scrollIntoView();
       const box = await row.boundingBox();
@@ -281,28 +290,20 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
       assert.equal(await page.$eval('#time-block-title', (t) => t.value), '잠긴 저장');
       assert.equal(await page.$$eval('.time-block', (b) => b.filter((x) => x.textContent.includes('잠긴 저장')).length), 0);
 
-      holder.stdin.write('ROLLBACK;\n.quit\n');
-      await once(holder, 'exit');
+      await release();
       await page.click('.block-modal .planner-btn.primary');
       await page.waitForFunction(() => !document.querySelector('[role="alert"]'), { timeout: 10000 });
       await page.waitForFunction(() => [...document.querySelectorAll('.time-block')].some((b) => b.textContent.includes('잠긴 저장')));
       const stored = await app.readDatabase('get_time_blocks', { date: today });
       assert.ok(stored.value.some((b) => b.title === '잠긴 저장'));
     } finally {
-      if (holder.exitCode === null) holder.kill();
+      await release();
     }
   });
 
   test('a notice closes with its button', async () => {
-    const holder = spawn('sqlite3', [path.join(app.dataDir, 'quelmora.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
-    let out = '';
-    holder.stdout.setEncoding('utf8');
-    holder.stdout.on('data', (chunk) => {
-      out += chunk;
-    });
+    const release = await holdDatabaseLock(app);
     try {
-      holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
-      await waitFor(() => out.includes('held'), { what: 'the lock held by sqlite3' });
       await (await page.$('[data-block-id="l1"]')).scrollIntoView();
       await page.click('[data-block-id="l1"]', { button: 'right' });
       const remove = await page.waitForFunction(() => [...document.querySelectorAll('button')].find((b) => b.textContent === '삭제'));
@@ -312,8 +313,7 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
       await page.click('.error-notice-close');
       await page.waitForFunction(() => !document.querySelector('[role="alert"]'));
     } finally {
-      holder.stdin.end('ROLLBACK;\n.quit\n');
-      await once(holder, 'exit').catch(() => {});
+      await release();
     }
   });
 });
