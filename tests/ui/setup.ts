@@ -3,12 +3,12 @@ import { afterEach, beforeEach, vi } from 'vitest';
 import { useItemsStore } from '@/boards/useItemsStore';
 import { useDayStore } from '@/day/useDayStore';
 import { useCommandPaletteStore } from '@/frame/useCommandPaletteStore';
-import { useContextMenuStore } from '@/frame/useContextMenuStore';
-import { useErrorNoticeStore } from '@/frame/reportError';
-import { useThemeStore } from '@/frame/useTheme';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useUndoStore } from '@/frame/useUndoStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { useErrorNoticeStore } from '@/shared/reportError';
+import { useContextMenuStore } from '@/shared/useContextMenuStore';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useThemeStore } from '@/shared/useTheme';
+import { useUndoStore } from '@/shared/useUndoStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { installInvoke } from './support/invoke';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;

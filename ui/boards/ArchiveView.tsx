@@ -1,7 +1,7 @@
 import { Archive } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
-import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './leftBoardRows';
-import { reportOutcome } from '../frame/reportError';
+import { reportOutcome } from '../shared/reportError';
+import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './archiveTrashRows';
 
 export function ArchiveView() {
   const { rows, loading, restore, remove } = useLeftBoardRows(commandClient.getArchivedItems);

@@ -1,8 +1,8 @@
 import { FileText, Paperclip, X } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
 import { openFileDialog } from '../client/dialogs';
+import { reportError } from '../shared/reportError';
 import { displayedAttachmentName, formatAttachmentList, parseAttachmentList } from './attachmentNames';
-import { reportError } from '../frame/reportError';
 
 export interface AttachmentListProps {
   attachments: string;

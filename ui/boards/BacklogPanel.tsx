@@ -3,11 +3,11 @@ import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable'
 import { ChevronLeft, ChevronRight, Inbox } from 'lucide-react';
 import { useState } from 'react';
 import type { KanbanItem } from '../client/types';
-import { useSettingsStore } from '../frame/useSettingsStore';
+import { useSettingsStore } from '../shared/useSettingsStore';
 import { columnItems } from './boardColumns';
+import { EditCardDialog, NewCardDialog } from './CardDialogs';
 import { COLUMN_DROP_PREFIX } from './dragRouting';
 import { KanbanCard } from './KanbanCard';
-import { EditCardDialog, NewCardDialog } from './CardDialogs';
 import { columnCountStyle, columnHeaderStyle, columnLabelStyle, DROP_OUTLINE } from './KanbanColumn';
 import { useItemsStore } from './useItemsStore';
 

@@ -2,13 +2,13 @@ import { useDroppable } from '@dnd-kit/core';
 import { Inbox, Lightbulb } from 'lucide-react';
 import { useState } from 'react';
 import type { BrainDumpItem } from '../client/types';
-import { useIsEditable } from '../frame/useIsEditable';
+import { AddButton } from '../shared/AddButton';
+import { useIsEditable } from '../shared/useIsEditable';
 import { BrainDumpModal } from './BrainDumpModal';
 import { BrainDumpRow } from './BrainDumpRow';
-import { DROP_OUTLINE } from './KanbanColumn';
 import { BRAIN_DUMP_DROP_ID } from './dragRouting';
+import { DROP_OUTLINE } from './KanbanColumn';
 import { useItemsStore } from './useItemsStore';
-import { AddButton } from '../frame/AddButton';
 
 const doNothing = () => {};
 

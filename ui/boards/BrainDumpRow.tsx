@@ -3,8 +3,8 @@ import { CSS } from '@dnd-kit/utilities';
 import { ArrowRight, X } from 'lucide-react';
 import { useState, type MouseEvent } from 'react';
 import type { BrainDumpItem } from '../client/types';
-import { Checkbox } from '../frame/Checkbox';
-import { useContextMenuStore } from '../frame/useContextMenuStore';
+import { Checkbox } from '../shared/Checkbox';
+import { useContextMenuStore } from '../shared/useContextMenuStore';
 import { BRAIN_DUMP_DRAG_PREFIX } from './dragRouting';
 
 export interface BrainDumpRowProps {

@@ -1,9 +1,9 @@
 import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
+import { DialogBackdrop } from '../shared/DialogBackdrop';
+import { trapTab } from '../shared/focusTrap';
 import { AttachmentList } from './AttachmentList';
 import { MarkdownView } from './MarkdownView';
-import { trapTab } from '../frame/focusTrap';
-import { DialogBackdrop } from '../frame/DialogBackdrop';
 
 export const ITEM_TITLE_MAX_LENGTH = 200;
 

@@ -3,7 +3,7 @@ import { CSS } from '@dnd-kit/utilities';
 import { GripVertical, Paperclip } from 'lucide-react';
 import { useRef, type MouseEvent } from 'react';
 import type { KanbanItem } from '../client/types';
-import { useContextMenuStore } from '../frame/useContextMenuStore';
+import { useContextMenuStore } from '../shared/useContextMenuStore';
 import { hasAttachments } from './attachmentNames';
 
 export interface KanbanCardProps {

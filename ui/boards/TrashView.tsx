@@ -1,8 +1,8 @@
 import { Trash2 } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
-import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './leftBoardRows';
+import { reportOutcome } from '../shared/reportError';
+import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './archiveTrashRows';
 import { trashDaysLeft } from './trashDaysLeft';
-import { reportOutcome } from '../frame/reportError';
 
 export function TrashView() {
   const { rows, loading, dropAll, restore, remove } = useLeftBoardRows(commandClient.getTrashedItems);

@@ -1,8 +1,8 @@
 import { commandClient } from '../client/commandClient';
+import { reportError } from '../shared/reportError';
 import { KANBAN_COLUMNS } from './boardColumns';
 import { columnItems, withColumn } from './kanbanColumns';
 import { useItemsStore } from './useItemsStore';
-import { reportError } from '../frame/reportError';
 
 // Stored at each change without waiting; the store's record follows only once the
 // core has kept the list, so a later opening starts from what is really stored.

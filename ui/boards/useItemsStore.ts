@@ -2,10 +2,10 @@ import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
 import { registerPendingSave } from '../client/pendingSaves';
 import type { BrainDumpItem, KanbanBoard, KanbanItem } from '../client/types';
-import { reportError, reportSuccess } from '../frame/reportError';
-import { useUndoStore } from '../frame/useUndoStore';
-import { KANBAN_COLUMN_KEYS, columnItems, emptyKanbanBoard, withColumn } from './kanbanColumns';
+import { reportError, reportSuccess } from '../shared/reportError';
+import { useUndoStore } from '../shared/useUndoStore';
 import { currentId, recordNewId } from './itemIds';
+import { KANBAN_COLUMN_KEYS, columnItems, emptyKanbanBoard, withColumn } from './kanbanColumns';
 
 export interface ItemsState {
   brainDump: BrainDumpItem[];

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import type { Priority } from '../client/types';
-import { DialogBackdrop } from '../frame/DialogBackdrop';
+import { DialogBackdrop } from '../shared/DialogBackdrop';
 
 export interface CarryOverDialogProps {
   items: Priority[];

@@ -1,7 +1,7 @@
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { useState, type CSSProperties } from 'react';
-import { toDateKey, todayKey } from '../frame/dates';
-import { useViewStore } from '../frame/useViewStore';
+import { toDateKey, todayKey } from '../shared/dates';
+import { useViewStore } from '../shared/useViewStore';
 import { dayKeyOf, firstOfMonth, monthGrid, monthTitle } from './calendarGrid';
 import { useDayStore } from './useDayStore';
 

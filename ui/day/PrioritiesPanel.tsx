@@ -2,12 +2,12 @@ import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type D
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CircleCheck, Target } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { useIsEditable } from '../frame/useIsEditable';
+import { AddButton } from '../shared/AddButton';
+import { useIsEditable } from '../shared/useIsEditable';
 import { priorityCompletionRate } from './priorityCompletionRate';
 import { moveRow } from './priorityOrder';
 import { PriorityRow } from './PriorityRow';
 import { MAX_PRIORITIES, useDayStore } from './useDayStore';
-import { AddButton } from '../frame/AddButton';
 
 const DRAG_START_DISTANCE = 5;
 const CELEBRATION_MS = 500;

@@ -3,7 +3,7 @@ import { CSS } from '@dnd-kit/utilities';
 import { GripVertical, X } from 'lucide-react';
 import { useLayoutEffect, useRef, type CSSProperties, type HTMLAttributes, type Ref } from 'react';
 import type { Priority } from '../client/types';
-import { Checkbox } from '../frame/Checkbox';
+import { Checkbox } from '../shared/Checkbox';
 
 export interface PriorityRowProps {
   priority: Priority;

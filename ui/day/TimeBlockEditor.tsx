@@ -1,9 +1,9 @@
 import { useEffect, useRef, type CSSProperties } from 'react';
+import { DialogBackdrop } from '../shared/DialogBackdrop';
+import { trapTab } from '../shared/focusTrap';
 import { CATEGORIES } from './categories';
 import { endChoices, startChoices, withStart } from './editorChoices';
 import { useDayStore } from './useDayStore';
-import { trapTab } from '../frame/focusTrap';
-import { DialogBackdrop } from '../frame/DialogBackdrop';
 
 export const TITLE_MAX_LENGTH = 200;
 const FOCUS_DELAY_MS = 50;

@@ -1,12 +1,12 @@
 import { Clock } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
 import type { TimeBlock } from '../client/types';
-import { makeId } from '../frame/makeId';
-import { useClock } from '../frame/useClock';
-import { useContextMenuStore } from '../frame/useContextMenuStore';
-import { useIsEditable } from '../frame/useIsEditable';
-import { useSettingsStore } from '../frame/useSettingsStore';
-import { useTheme } from '../frame/useTheme';
+import { makeId } from '../shared/makeId';
+import { useClock } from '../shared/useClock';
+import { useContextMenuStore } from '../shared/useContextMenuStore';
+import { useIsEditable } from '../shared/useIsEditable';
+import { useSettingsStore } from '../shared/useSettingsStore';
+import { useTheme } from '../shared/useTheme';
 import { CATEGORIES, categoryOf } from './categories';
 import { NowLine } from './NowLine';
 import { SLOT_COUNT, SLOT_HOURS, slotLabel } from './slots';

@@ -1,5 +1,5 @@
 import type { Priority } from '../client/types';
-import { makeId } from '../frame/makeId';
+import { makeId } from '../shared/makeId';
 import { makeBlankPriority, MAX_PRIORITIES, useDayStore } from './useDayStore';
 
 const MIN_ROWS = 3;

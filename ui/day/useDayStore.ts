@@ -2,11 +2,11 @@ import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
 import { registerPendingSave } from '../client/pendingSaves';
 import type { Priority, TimeBlock } from '../client/types';
-import { toDateKey } from '../frame/dates';
-import { makeId } from '../frame/makeId';
-import { reportError, reportSuccess } from '../frame/reportError';
-import { useUndoStore } from '../frame/useUndoStore';
-import { useViewStore } from '../frame/useViewStore';
+import { toDateKey } from '../shared/dates';
+import { makeId } from '../shared/makeId';
+import { reportError, reportSuccess } from '../shared/reportError';
+import { useUndoStore } from '../shared/useUndoStore';
+import { useViewStore } from '../shared/useViewStore';
 
 // The block open in the time-block editor; `isNew` marks one that is not stored yet.
 export type EditBlock = TimeBlock & { isNew?: boolean };

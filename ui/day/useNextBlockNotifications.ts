@@ -5,7 +5,7 @@ import {
   showNotification,
 } from '../client/notifications';
 import type { TimeBlock } from '../client/types';
-import { useSettingsStore } from '../frame/useSettingsStore';
+import { useSettingsStore } from '../shared/useSettingsStore';
 import { dueReminders } from './nextBlockReminders';
 import { useDayStore } from './useDayStore';
 

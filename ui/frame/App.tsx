@@ -2,15 +2,17 @@ import { useEffect, useRef } from 'react';
 import { ArchiveView } from '../boards/ArchiveView';
 import { TrashView } from '../boards/TrashView';
 import { useItemsStore } from '../boards/useItemsStore';
-import { CarryOverDialog } from '../day/CarryOverDialog';
 import { confirmCarryOver } from '../day/carryOver';
+import { CarryOverDialog } from '../day/CarryOverDialog';
+import { useCarryOver } from '../day/useCarryOver';
 import { useDayStore } from '../day/useDayStore';
 import { useNextBlockNotifications } from '../day/useNextBlockNotifications';
 import { SettingsView } from '../settings/SettingsView';
+import { todayKey } from '../shared/dates';
+import { useViewStore, type Tab } from '../shared/useViewStore';
 import { StatsView } from '../stats/StatsView';
 import { CommandPalette } from './CommandPalette';
 import { ContextMenu } from './ContextMenu';
-import { todayKey } from './dates';
 import { ErrorNotices } from './ErrorNotices';
 import { Header } from './Header';
 import { LoadingScreen } from './LoadingScreen';
@@ -18,9 +20,7 @@ import { MidnightRollover } from './MidnightRollover';
 import { Planner } from './Planner';
 import { Sidebar } from './Sidebar';
 import { UndoToast } from './UndoToast';
-import { useCarryOver } from './useCarryOver';
 import { useGlobalShortcuts } from './useGlobalShortcuts';
-import { useViewStore, type Tab } from './useViewStore';
 
 // Each tab's view is made anew whenever its tab is chosen; the archive and the trash rely
 // on this to list their rows afresh.

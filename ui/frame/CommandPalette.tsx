@@ -1,10 +1,10 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
 import { useItemsStore } from '../boards/useItemsStore';
-import { openNewTimeBlock } from './newBlockAction';
+import { openNewTimeBlock } from '../day/newBlockAction';
+import { DialogBackdrop } from '../shared/DialogBackdrop';
+import { useViewStore } from '../shared/useViewStore';
 import { itemHits, paletteRows, type PaletteCommand } from './paletteRows';
 import { useCommandPaletteStore } from './useCommandPaletteStore';
-import { useViewStore } from './useViewStore';
-import { DialogBackdrop } from './DialogBackdrop';
 
 const FOCUS_DELAY_MS = 50;
 

@@ -1,5 +1,5 @@
 import { useEffect, useState, type CSSProperties } from 'react';
-import { useContextMenuStore } from './useContextMenuStore';
+import { useContextMenuStore } from '../shared/useContextMenuStore';
 
 const menuStyle: CSSProperties = {
   position: 'fixed',

@@ -1,6 +1,6 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
+import { reportError } from '../shared/reportError';
 import { reloadPage } from './reloadPage';
-import { reportError } from './reportError';
 
 interface Props {
   children: ReactNode;

@@ -1,5 +1,5 @@
 import { X } from 'lucide-react';
-import { useErrorNoticeStore } from './reportError';
+import { useErrorNoticeStore } from '../shared/reportError';
 
 // Failed changes, newest last, each until closed or until the same change succeeds.
 export function ErrorNotices() {

@@ -1,11 +1,11 @@
 import { useDayStore } from '../day/useDayStore';
-import { formatHeaderDate, toDateKey, todayKey } from './dates';
+import { formatHeaderDate, toDateKey, todayKey } from '../shared/dates';
+import { useClock } from '../shared/useClock';
+import { useIsEditable } from '../shared/useIsEditable';
+import { useSettingsStore } from '../shared/useSettingsStore';
+import { useViewStore } from '../shared/useViewStore';
 import { headerBadges } from './headerBadges';
 import { quoteOfTheDay } from './quotes';
-import { useClock } from './useClock';
-import { useIsEditable } from './useIsEditable';
-import { useSettingsStore } from './useSettingsStore';
-import { useViewStore } from './useViewStore';
 
 const rowStyle = { display: 'flex', alignItems: 'center', gap: 'var(--space-3)' } as const;
 

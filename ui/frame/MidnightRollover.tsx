@@ -1,8 +1,8 @@
 import { useEffect } from 'react';
 import { useDayStore } from '../day/useDayStore';
-import { todayKey } from './dates';
-import { useClock } from './useClock';
-import { useViewStore } from './useViewStore';
+import { todayKey } from '../shared/dates';
+import { useClock } from '../shared/useClock';
+import { useViewStore } from '../shared/useViewStore';
 
 // At the first tick on a new local date the view moves to that day, whichever date
 // and tab were shown; the tab stays as it is. A component of its own, so that the

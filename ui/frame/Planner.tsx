@@ -7,9 +7,9 @@ import { useBoardDrag } from '../boards/useBoardDrag';
 import { MiniCalendar } from '../day/MiniCalendar';
 import { PrioritiesPanel } from '../day/PrioritiesPanel';
 import { TimeBox } from '../day/TimeBox';
-import { plannerColumns } from './layout';
+import { plannerColumns } from '../shared/layout';
+import { useSettingsStore } from '../shared/useSettingsStore';
 import { useLeftColumnResize } from './useLeftColumnResize';
-import { useSettingsStore } from './useSettingsStore';
 
 // A drag starts only after the pointer has moved more than 5 px with the button down,
 // so clicks on rows stay clicks.

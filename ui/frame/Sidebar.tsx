@@ -1,9 +1,9 @@
 import { Columns3, Moon, Shield, ShieldOff, Sun } from 'lucide-react';
+import { useSettingsStore } from '../shared/useSettingsStore';
+import { useTheme } from '../shared/useTheme';
+import { useViewStore } from '../shared/useViewStore';
 import { NAV_ITEMS } from './navItems';
 import { switchPrivilegedMode } from './privilegedPrompt';
-import { useSettingsStore } from './useSettingsStore';
-import { useTheme } from './useTheme';
-import { useViewStore } from './useViewStore';
 
 const logoTileStyle = {
   width: 32,

@@ -1,6 +1,6 @@
 import { useEffect, useState, type CSSProperties } from 'react';
-import { useUndoStore } from './useUndoStore';
-import { reportOutcome } from './reportError';
+import { reportOutcome } from '../shared/reportError';
+import { useUndoStore } from '../shared/useUndoStore';
 
 const TOAST_MS = 4000;
 

@@ -1,5 +1,5 @@
 import { Archive, ChartColumn, LayoutGrid, Settings, Trash2, type LucideIcon } from 'lucide-react';
-import type { Tab } from './useViewStore';
+import type { Tab } from '../shared/useViewStore';
 
 export interface NavItem {
   key: Tab;

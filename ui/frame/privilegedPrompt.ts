@@ -1,4 +1,4 @@
-import { useSettingsStore } from './useSettingsStore';
+import { useSettingsStore } from '../shared/useSettingsStore';
 
 // Leaving the mode asks nothing; entering it asks for the access word through the
 // web view's own prompt, and a cancelled prompt is silently dropped.

@@ -1,12 +1,12 @@
 import { useEffect } from 'react';
+import { openNewTimeBlock } from '../day/newBlockAction';
 import { useDayStore } from '../day/useDayStore';
-import { anyDialogOpen } from './DialogBackdrop';
-import { openNewTimeBlock } from './newBlockAction';
+import { anyDialogOpen } from '../shared/DialogBackdrop';
+import { reportOutcome } from '../shared/reportError';
+import { useUndoStore } from '../shared/useUndoStore';
+import { useViewStore } from '../shared/useViewStore';
 import { matchShortcut, type ShortcutAction } from './shortcuts';
 import { useCommandPaletteStore } from './useCommandPaletteStore';
-import { useUndoStore } from './useUndoStore';
-import { useViewStore } from './useViewStore';
-import { reportOutcome } from './reportError';
 
 function run(action: ShortcutAction): void {
   switch (action) {

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, type MouseEvent } from 'react';
-import { useSettingsStore } from './useSettingsStore';
+import { useSettingsStore } from '../shared/useSettingsStore';
 
 // Window listeners exist only from a mouse-down on the divider to the next mouse-up.
 export function useLeftColumnResize(): (event: MouseEvent) => void {

@@ -1,5 +1,5 @@
 import { CATEGORIES } from '../day/categories';
-import { useSettingsStore } from '../frame/useSettingsStore';
+import { useSettingsStore } from '../shared/useSettingsStore';
 
 export function DefaultCategoryPicker() {
   const chosen = useSettingsStore((s) => s.defaultCategory);

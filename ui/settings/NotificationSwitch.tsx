@@ -1,4 +1,4 @@
-import { useSettingsStore } from '../frame/useSettingsStore';
+import { useSettingsStore } from '../shared/useSettingsStore';
 
 export function NotificationSwitch() {
   const enabled = useSettingsStore((s) => s.notificationsEnabled);

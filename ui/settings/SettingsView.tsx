@@ -1,5 +1,5 @@
 import { Bell, Download, Keyboard, Palette, Tag, Upload } from 'lucide-react';
-import { useTheme } from '../frame/useTheme';
+import { useTheme } from '../shared/useTheme';
 import { CalendarImport } from './CalendarImport';
 import { DefaultCategoryPicker } from './DefaultCategoryPicker';
 import { ExportButtons } from './ExportButtons';

@@ -1,9 +1,9 @@
 import { commandClient } from '../client/commandClient';
 import { openFileDialog, saveFileDialog } from '../client/dialogs';
 import { useDayStore } from '../day/useDayStore';
-import { toDateKey } from '../frame/dates';
-import { reportError, reportSuccess } from '../frame/reportError';
-import { useViewStore } from '../frame/useViewStore';
+import { toDateKey } from '../shared/dates';
+import { reportError, reportSuccess } from '../shared/reportError';
+import { useViewStore } from '../shared/useViewStore';
 import { errorText, type Report } from './statusMessage';
 
 // The events land on the viewed day whatever it is; the import does not ask whether that

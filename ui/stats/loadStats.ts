@@ -1,7 +1,7 @@
 import { commandClient } from '../client/commandClient';
 import type { DayStats } from '../client/types';
+import { reportError } from '../shared/reportError';
 import { thisMonthRange, thisWeekRange } from './ranges';
-import { reportError } from '../frame/reportError';
 
 export type StatsPeriod = 'week' | 'month';
 

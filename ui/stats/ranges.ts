@@ -1,4 +1,4 @@
-import { toDateKey } from '../frame/dates';
+import { toDateKey } from '../shared/dates';
 
 export type StatsRange = [start: string, end: string];
 

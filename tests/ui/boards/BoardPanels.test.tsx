@@ -6,9 +6,9 @@ import { BacklogPanel } from '@/boards/BacklogPanel';
 import { BrainDumpPanel } from '@/boards/BrainDumpPanel';
 import { KanbanPanel } from '@/boards/KanbanPanel';
 import { useItemsStore } from '@/boards/useItemsStore';
-import { useContextMenuStore } from '@/frame/useContextMenuStore';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { useContextMenuStore } from '@/shared/useContextMenuStore';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { installInvoke, type InvokeMock } from '../support/invoke';
 import { board, card, note } from './boardFixtures';
 

@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { forgetReplacedIds } from '@/boards/itemIds';
 import { useItemsStore } from '@/boards/useItemsStore';
 import type { KanbanItem } from '@/client/types';
-import { useUndoStore } from '@/frame/useUndoStore';
+import { useUndoStore } from '@/shared/useUndoStore';
 import { installInvoke } from '../support/invoke';
 import { FakeBoardCore } from './fakeBoardCore';
 

@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { forgetReplacedIds } from '@/boards/itemIds';
 import { useItemsStore } from '@/boards/useItemsStore';
 import type { KanbanItem } from '@/client/types';
-import { useUndoStore } from '@/frame/useUndoStore';
+import { useUndoStore } from '@/shared/useUndoStore';
 import { FakeBoardCore } from './fakeBoardCore';
 
 const items = () => useItemsStore.getState();

@@ -2,8 +2,8 @@ import { describe, expect, it, vi } from 'vitest';
 import { useItemsStore } from '@/boards/useItemsStore';
 import type { KanbanItem } from '@/client/types';
 import { useDayStore } from '@/day/useDayStore';
-import { toDateKey } from '@/frame/dates';
-import { useViewStore } from '@/frame/useViewStore';
+import { toDateKey } from '@/shared/dates';
+import { useViewStore } from '@/shared/useViewStore';
 import { installInvoke } from '../support/invoke';
 
 // What the shell runs before the program ends: every save still waiting for its pause goes

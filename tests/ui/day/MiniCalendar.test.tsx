@@ -2,8 +2,8 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { MiniCalendar } from '@/day/MiniCalendar';
 import { useDayStore } from '@/day/useDayStore';
-import { toDateKey } from '@/frame/dates';
-import { useViewStore } from '@/frame/useViewStore';
+import { toDateKey } from '@/shared/dates';
+import { useViewStore } from '@/shared/useViewStore';
 import { installFakeDayCore, localDate, type FakeDayCore } from './fakeDayCore';
 
 const cells = (container: HTMLElement) => [...container.querySelectorAll('[data-calendar-grid] > *')] as HTMLElement[];

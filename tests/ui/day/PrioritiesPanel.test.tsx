@@ -1,14 +1,14 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Priority } from '@/client/types';
-import { CarryOverDialog } from '@/day/CarryOverDialog';
 import { confirmCarryOver } from '@/day/carryOver';
+import { CarryOverDialog } from '@/day/CarryOverDialog';
 import { PrioritiesPanel } from '@/day/PrioritiesPanel';
 import { moveRow } from '@/day/priorityOrder';
 import { useDayStore } from '@/day/useDayStore';
-import { todayKey } from '@/frame/dates';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { todayKey } from '@/shared/dates';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { installFakeDayCore, type FakeDayCore } from './fakeDayCore';
 
 const row = (id: string, text: string, done = false): Priority => ({ id, text, done });

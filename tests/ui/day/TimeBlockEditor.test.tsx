@@ -3,8 +3,8 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TimeBlock } from '@/client/types';
 import { TimeBlockEditor } from '@/day/TimeBlockEditor';
 import { useDayStore, type EditBlock } from '@/day/useDayStore';
-import { todayKey } from '@/frame/dates';
-import { useViewStore } from '@/frame/useViewStore';
+import { todayKey } from '@/shared/dates';
+import { useViewStore } from '@/shared/useViewStore';
 import { installFakeDayCore, type FakeDayCore } from './fakeDayCore';
 
 const stored: TimeBlock = { id: 'b1', startSlot: 10, endSlot: 12, title: 'Standup', category: 'meeting' };

@@ -3,11 +3,11 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TimeBlock } from '@/client/types';
 import { TimeBox } from '@/day/TimeBox';
 import { useDayStore } from '@/day/useDayStore';
-import { toDateKey } from '@/frame/dates';
-import { useContextMenuStore } from '@/frame/useContextMenuStore';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useUndoStore } from '@/frame/useUndoStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { toDateKey } from '@/shared/dates';
+import { useContextMenuStore } from '@/shared/useContextMenuStore';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useUndoStore } from '@/shared/useUndoStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { installFakeDayCore, type FakeDayCore } from './fakeDayCore';
 
 // jsdom lays nothing out: the rows' top edge is 0, so slot k sits at k × 28 px.

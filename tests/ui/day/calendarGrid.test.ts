@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { dayKeyOf, firstOfMonth, monthGrid, monthTitle } from '@/day/calendarGrid';
-import { toDateKey } from '@/frame/dates';
+import { toDateKey } from '@/shared/dates';
 
 describe('month grid', () => {
   it('March 2026 starts on a Sunday with 31 days; February has 28 after 0 blanks', () => {

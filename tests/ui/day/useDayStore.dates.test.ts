@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Priority, TimeBlock } from '@/client/types';
 import { useDayStore } from '@/day/useDayStore';
-import { useUndoStore } from '@/frame/useUndoStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { useUndoStore } from '@/shared/useUndoStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { installFakeDayCore, localDate, type FakeDayCore } from './fakeDayCore';
 
 const DAY_A = '2026-03-07';

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TimeBlock } from '@/client/types';
 import { useDayStore } from '@/day/useDayStore';
 import { useNextBlockNotifications } from '@/day/useNextBlockNotifications';
-import { useSettingsStore } from '@/frame/useSettingsStore';
+import { useSettingsStore } from '@/shared/useSettingsStore';
 import { installInvoke } from '../support/invoke';
 
 interface Shown {

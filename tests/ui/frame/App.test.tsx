@@ -2,9 +2,9 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { useDayStore } from '@/day/useDayStore';
 import { App } from '@/frame/App';
-import { toDateKey } from '@/frame/dates';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { toDateKey } from '@/shared/dates';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { emptyBoards, emptyDay, installInvoke, type Handler } from '../support/invoke';
 
 function deferred() {

@@ -5,8 +5,8 @@ import type { BrainDumpItem } from '@/client/types';
 import { useDayStore } from '@/day/useDayStore';
 import { CommandPalette } from '@/frame/CommandPalette';
 import { useCommandPaletteStore } from '@/frame/useCommandPaletteStore';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { emptyDay, installInvoke } from '../support/invoke';
 
 const note = (text: string): BrainDumpItem => ({ id: text, text, done: false, description: '', attachments: '[]', createdAt: '' });

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { ContextMenu } from '@/frame/ContextMenu';
-import { clampMenuPosition, useContextMenuStore } from '@/frame/useContextMenuStore';
+import { clampMenuPosition, useContextMenuStore } from '@/shared/useContextMenuStore';
 
 function setWindow(width: number, height: number) {
   Object.defineProperty(window, 'innerWidth', { configurable: true, value: width });

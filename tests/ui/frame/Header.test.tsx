@@ -3,8 +3,8 @@ import { describe, expect, it, vi } from 'vitest';
 import { useDayStore } from '@/day/useDayStore';
 import { Header } from '@/frame/Header';
 import { QUOTES } from '@/frame/quotes';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useViewStore } from '@/shared/useViewStore';
 
 const badges = () => Array.from(document.querySelectorAll('.badge')).map((b) => `${b.textContent}|${b.className}`);
 

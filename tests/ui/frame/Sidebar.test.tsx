@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { Sidebar } from '@/frame/Sidebar';
-import { privilegedAccessWord } from '@/frame/privilegedAccess';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useViewStore } from '@/frame/useViewStore';
-import { toDateKey } from '@/frame/dates';
+import { toDateKey } from '@/shared/dates';
+import { privilegedAccessWord } from '@/shared/privilegedAccess';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { emptyDay, installInvoke } from '../support/invoke';
 
 const themeAttr = () => document.documentElement.getAttribute('data-theme');

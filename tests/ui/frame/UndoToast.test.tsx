@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { UndoToast } from '@/frame/UndoToast';
-import { useUndoStore, type UndoEntry } from '@/frame/useUndoStore';
+import { useUndoStore, type UndoEntry } from '@/shared/useUndoStore';
 
 const entry = (label: string): UndoEntry => ({ label, undo: vi.fn(async () => {}), redo: vi.fn(async () => {}) });
 

@@ -6,10 +6,10 @@ import { CarryOverDialog } from '@/day/CarryOverDialog';
 import { TimeBlockEditor } from '@/day/TimeBlockEditor';
 import { useDayStore } from '@/day/useDayStore';
 import { CommandPalette } from '@/frame/CommandPalette';
-import { todayKey } from '@/frame/dates';
 import { useCommandPaletteStore } from '@/frame/useCommandPaletteStore';
 import { useGlobalShortcuts } from '@/frame/useGlobalShortcuts';
-import { useViewStore } from '@/frame/useViewStore';
+import { todayKey } from '@/shared/dates';
+import { useViewStore } from '@/shared/useViewStore';
 
 const newBlock = { id: 'n', startSlot: 10, endSlot: 12, title: '', category: 'work', isNew: true };
 const carried = [{ id: 'p', text: 'Call bank', done: false }];

@@ -2,13 +2,13 @@ import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { useItemsStore } from '@/boards/useItemsStore';
 import { useDayStore } from '@/day/useDayStore';
-import { todayKey } from '@/frame/dates';
 import { ErrorNotices } from '@/frame/ErrorNotices';
-import { useErrorNoticeStore } from '@/frame/reportError';
-import { useViewStore } from '@/frame/useViewStore';
 import { exportBackup } from '@/settings/dataExchange';
-import { installInvoke, type Handler } from '../support/invoke';
+import { todayKey } from '@/shared/dates';
+import { useErrorNoticeStore } from '@/shared/reportError';
+import { useViewStore } from '@/shared/useViewStore';
 import { installFakeDayCore } from '../day/fakeDayCore';
+import { installInvoke, type Handler } from '../support/invoke';
 
 const LOCKED = 'database is locked';
 const block = { id: 'b1', startSlot: 10, endSlot: 12, title: 'Focus', category: 'work' };

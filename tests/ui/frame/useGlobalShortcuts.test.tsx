@@ -3,9 +3,9 @@ import { describe, expect, it, vi } from 'vitest';
 import { useDayStore } from '@/day/useDayStore';
 import { useCommandPaletteStore } from '@/frame/useCommandPaletteStore';
 import { useGlobalShortcuts } from '@/frame/useGlobalShortcuts';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useUndoStore } from '@/frame/useUndoStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useUndoStore } from '@/shared/useUndoStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { emptyDay, installInvoke } from '../support/invoke';
 
 function keyDown(target: EventTarget, key: string, mods: Partial<KeyboardEventInit> = {}) {

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { useSettingsStore } from '@/frame/useSettingsStore';
 import { SettingsView } from '@/settings/SettingsView';
+import { useSettingsStore } from '@/shared/useSettingsStore';
 import { installInvoke } from '../support/invoke';
 
 const status = () => {

@@ -1,9 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { TimeBlock } from '@/client/types';
 import { useDayStore } from '@/day/useDayStore';
-import { useUndoStore } from '@/frame/useUndoStore';
-import { useViewStore } from '@/frame/useViewStore';
 import { exportBackup, importCalendar, type ExportKind } from '@/settings/dataExchange';
+import { useUndoStore } from '@/shared/useUndoStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { commandNames, installInvoke, type Handler } from '../support/invoke';
 
 const block = (id: string, startSlot: number, endSlot: number, title: string): TimeBlock => ({

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { Checkbox } from '@/frame/Checkbox';
+import { Checkbox } from '@/shared/Checkbox';
 
 describe('Checkbox', () => {
   // The points a path's M, L and l commands pass through, in the drawing's units.

@@ -1,7 +1,7 @@
 import { useCallback, useState } from 'react';
 import { commandClient } from '../client/commandClient';
 import type { Priority } from '../client/types';
-import { toDateKey } from './dates';
+import { toDateKey } from '../shared/dates';
 
 function yesterdayKey(): string {
   const date = new Date();

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { useUndoStore, type UndoEntry } from '@/frame/useUndoStore';
+import { useUndoStore, type UndoEntry } from '@/shared/useUndoStore';
 
 function entry(label: string, log: string[] = []): UndoEntry {
   return {

@@ -1,8 +1,8 @@
-import { useDayStore } from '../day/useDayStore';
-import { isEditableDate } from './editable';
-import { makeId } from './makeId';
-import { useSettingsStore } from './useSettingsStore';
-import { useViewStore } from './useViewStore';
+import { isEditableDate } from '../shared/editable';
+import { makeId } from '../shared/makeId';
+import { useSettingsStore } from '../shared/useSettingsStore';
+import { useViewStore } from '../shared/useViewStore';
+import { useDayStore } from './useDayStore';
 
 // 09:00 to 10:00 on the slot grid, which starts at 04:00.
 const NEW_BLOCK_START_SLOT = 10;

@@ -1,11 +1,11 @@
 import { act, renderHook } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { useDayStore } from '@/day/useDayStore';
-import { toDateKey } from '@/frame/dates';
-import { isEditableDate } from '@/frame/editable';
-import { useIsEditable } from '@/frame/useIsEditable';
-import { useSettingsStore } from '@/frame/useSettingsStore';
-import { useViewStore } from '@/frame/useViewStore';
+import { toDateKey } from '@/shared/dates';
+import { isEditableDate } from '@/shared/editable';
+import { useIsEditable } from '@/shared/useIsEditable';
+import { useSettingsStore } from '@/shared/useSettingsStore';
+import { useViewStore } from '@/shared/useViewStore';
 import { installInvoke } from '../support/invoke';
 
 describe('view store', () => {

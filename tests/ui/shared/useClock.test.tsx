@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { useClock } from '@/frame/useClock';
+import { useClock } from '@/shared/useClock';
 
 describe('useClock', () => {
   it('ticks every second and reports the last tick', () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
-import { clampLeftWidth, DEFAULT_LEFT_WIDTH, plannerColumns } from '@/frame/layout';
-import { privilegedAccessWord } from '@/frame/privilegedAccess';
-import { readStoredSettings, useSettingsStore } from '@/frame/useSettingsStore';
+import { clampLeftWidth, DEFAULT_LEFT_WIDTH, plannerColumns } from '@/shared/layout';
+import { privilegedAccessWord } from '@/shared/privilegedAccess';
+import { readStoredSettings, useSettingsStore } from '@/shared/useSettingsStore';
 
 function setInnerWidth(width: number) {
   Object.defineProperty(window, 'innerWidth', { configurable: true, value: width });
@@ -10,7 +10,7 @@ function setInnerWidth(width: number) {
 describe('stored settings at start', () => {
   it('starts with reminders on, "work", 260 px, backlog closed and privileged mode off', async () => {
     vi.resetModules();
-    const { useSettingsStore: fresh } = await import('@/frame/useSettingsStore');
+    const { useSettingsStore: fresh } = await import('@/shared/useSettingsStore');
     const s = fresh.getState();
     expect([s.notificationsEnabled, s.defaultCategory, s.leftWidth, s.backlogOpen, s.privilegedMode]).toEqual([
       true,
@@ -27,7 +27,7 @@ describe('stored settings at start', () => {
     localStorage.setItem('quelmora-left-width', '150');
     localStorage.setItem('quelmora-backlog-open', 'true');
     vi.resetModules();
-    const { useSettingsStore: fresh } = await import('@/frame/useSettingsStore');
+    const { useSettingsStore: fresh } = await import('@/shared/useSettingsStore');
     expect(fresh.getState()).toMatchObject({
       notificationsEnabled: false,
       defaultCategory: 'study',

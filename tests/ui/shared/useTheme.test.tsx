@@ -1,11 +1,11 @@
 import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { useDayStore } from '@/day/useDayStore';
 import { TimeBox } from '@/day/TimeBox';
-import { toDateKey } from '@/frame/dates';
+import { useDayStore } from '@/day/useDayStore';
 import { Sidebar } from '@/frame/Sidebar';
-import { useTheme } from '@/frame/useTheme';
-import { useViewStore } from '@/frame/useViewStore';
+import { toDateKey } from '@/shared/dates';
+import { useTheme } from '@/shared/useTheme';
+import { useViewStore } from '@/shared/useViewStore';
 
 // A controllable system preference: one query object shared by every user.
 function installSystemPreference(dark: boolean) {
@@ -24,7 +24,7 @@ function installSystemPreference(dark: boolean) {
 
 async function freshUseTheme() {
   vi.resetModules();
-  return (await import('@/frame/useTheme')).useTheme;
+  return (await import('@/shared/useTheme')).useTheme;
 }
 
 describe('useTheme', () => {

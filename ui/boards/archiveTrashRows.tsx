@@ -2,8 +2,8 @@ import { Inbox, RotateCcw, Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { commandClient } from '../client/commandClient';
 import type { ArchivedItem } from '../client/types';
+import { reportError } from '../shared/reportError';
 import { useItemsStore } from './useItemsStore';
-import { reportError } from '../frame/reportError';
 
 // The archive and the trash list the same rows from the core; each view loads its own
 // list once per showing and then only removes from it.

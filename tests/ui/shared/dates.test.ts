@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { formatClock, formatHeaderDate, toDateKey, todayKey, weekdayLabel } from '@/frame/dates';
-import { makeId } from '@/frame/makeId';
+import { formatClock, formatHeaderDate, toDateKey, todayKey, weekdayLabel } from '@/shared/dates';
+import { makeId } from '@/shared/makeId';
 
 describe('date keys and formats', () => {
   it.each([
