@@ -3,17 +3,11 @@ import { useState, type CSSProperties } from 'react';
 import { toDateKey, todayKey } from '../shared/dates';
 import { useViewStore } from '../shared/useViewStore';
 import { dayKeyOf, firstOfMonth, monthGrid, monthTitle } from './calendarGrid';
-import { useDayStore } from './useDayStore';
+import { goToday, showDay } from './showDay';
 
 const WEEKDAYS = ['일', '월', '화', '수', '목', '금', '토'];
 
 const arrowStyle: CSSProperties = { width: 22, height: 22, opacity: 0.6 };
-
-// Every move of the view date loads that day as well.
-function showDate(date: Date): void {
-  useViewStore.getState().setViewDate(date);
-  void useDayStore.getState().loadDay(toDateKey(date));
-}
 
 function DayCell({ day, viewed, today, hasData, onClick }: { day: number; viewed: boolean; today: boolean; hasData: boolean; onClick: () => void }) {
   const [hover, setHover] = useState(false);
@@ -72,7 +66,6 @@ function DayCell({ day, viewed, today, hasData, onClick }: { day: number; viewed
 export function MiniCalendar() {
   const viewDate = useViewStore((s) => s.viewDate);
   const datesWithData = useViewStore((s) => s.datesWithData);
-  const goToday = useViewStore((s) => s.goToday);
   const { year, month, leadingBlanks, dayCount } = monthGrid(viewDate);
   const viewKey = toDateKey(viewDate);
   const today = todayKey();
@@ -93,7 +86,7 @@ export function MiniCalendar() {
           className="sm-icon"
           aria-label="이전 달"
           style={arrowStyle}
-          onClick={() => showDate(firstOfMonth(year, month, -1))}
+          onClick={() => showDay(firstOfMonth(year, month, -1))}
         >
           <ChevronLeft size={14} />
         </button>
@@ -116,7 +109,7 @@ export function MiniCalendar() {
           className="sm-icon"
           aria-label="다음 달"
           style={arrowStyle}
-          onClick={() => showDate(firstOfMonth(year, month, 1))}
+          onClick={() => showDay(firstOfMonth(year, month, 1))}
         >
           <ChevronRight size={14} />
         </button>
@@ -150,7 +143,7 @@ export function MiniCalendar() {
               viewed={key === viewKey}
               today={key === today}
               hasData={datesWithData.includes(key)}
-              onClick={() => showDate(new Date(year, month, day))}
+              onClick={() => showDay(new Date(year, month, day))}
             />
           );
         })}

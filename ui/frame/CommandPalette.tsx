@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
 import { useItemsStore } from '../boards/useItemsStore';
 import { openNewTimeBlock } from '../day/newBlockAction';
+import { goToday } from '../day/showDay';
 import { DialogBackdrop } from '../shared/DialogBackdrop';
 import { useViewStore } from '../shared/useViewStore';
 import { itemHits, paletteRows, type PaletteCommand } from './paletteRows';
@@ -42,7 +43,7 @@ const rowStyle: CSSProperties = {
 };
 
 function baseCommands(): PaletteCommand[] {
-  const { goToday, setTab } = useViewStore.getState();
+  const { setTab } = useViewStore.getState();
   const { hide } = useCommandPaletteStore.getState();
   return [
     { label: '오늘로 이동', description: '플래너', action: () => (goToday(), hide()) },

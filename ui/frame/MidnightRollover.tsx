@@ -1,6 +1,5 @@
 import { useEffect } from 'react';
-import { useDayStore } from '../day/useDayStore';
-import { todayKey } from '../shared/dates';
+import { showDay } from '../day/showDay';
 import { useClock } from '../shared/useClock';
 import { useViewStore } from '../shared/useViewStore';
 
@@ -12,9 +11,7 @@ export function MidnightRollover() {
 
   useEffect(() => {
     onDateChange(() => {
-      const key = todayKey();
-      useViewStore.getState().setViewDate(new Date());
-      void useDayStore.getState().loadDay(key);
+      showDay(new Date());
       void useViewStore.getState().loadDatesWithData();
     });
   }, [onDateChange]);

@@ -1,4 +1,5 @@
 import { Columns3, Moon, Shield, ShieldOff, Sun } from 'lucide-react';
+import { goToday } from '../day/showDay';
 import { useSettingsStore } from '../shared/useSettingsStore';
 import { useTheme } from '../shared/useTheme';
 import { useViewStore } from '../shared/useViewStore';
@@ -20,7 +21,6 @@ const logoTileStyle = {
 
 export function Sidebar() {
   const tab = useViewStore((s) => s.tab);
-  const goToday = useViewStore((s) => s.goToday);
   const setTab = useViewStore((s) => s.setTab);
   const privilegedMode = useSettingsStore((s) => s.privilegedMode);
   const resetLayout = useSettingsStore((s) => s.resetLayout);

@@ -1,5 +1,6 @@
 import { useEffect } from 'react';
 import { openNewTimeBlock } from '../day/newBlockAction';
+import { goToday } from '../day/showDay';
 import { useDayStore } from '../day/useDayStore';
 import { anyDialogOpen } from '../shared/DialogBackdrop';
 import { reportOutcome } from '../shared/reportError';
@@ -27,7 +28,7 @@ function run(action: ShortcutAction): void {
       void reportOutcome('Failed to redo:', useUndoStore.getState().redo());
       return;
     case 'goToday':
-      useViewStore.getState().goToday();
+      goToday();
       return;
     case 'planner':
       useViewStore.getState().setTab('planner');

@@ -1,7 +1,5 @@
 import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
-import { useDayStore } from '../day/useDayStore';
-import { todayKey } from './dates';
 
 export type Tab = 'planner' | 'archive' | 'trash' | 'stats' | 'settings';
 
@@ -11,7 +9,6 @@ export interface ViewState {
   datesWithData: string[];
   setViewDate: (date: Date) => void;
   setTab: (tab: Tab) => void;
-  goToday: () => void;
   loadDatesWithData: () => Promise<void>;
   addDateWithData: (key: string) => void;
 }
@@ -21,15 +18,10 @@ export const useViewStore = create<ViewState>()((set, get) => ({
   tab: 'planner',
   datesWithData: [],
 
+  // Moves the view alone; a date the user is shown goes through showDay, which loads it too.
   setViewDate: (date) => set({ viewDate: date }),
 
   setTab: (tab) => set({ tab }),
-
-  // The view date and the loaded day move together, so every caller gets the load.
-  goToday: () => {
-    set({ viewDate: new Date(), tab: 'planner' });
-    void useDayStore.getState().loadDay(todayKey());
-  },
 
   // Not caught: a failure leaves the marks as they were and reaches the console.
   loadDatesWithData: async () => {

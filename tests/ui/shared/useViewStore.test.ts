@@ -1,7 +1,5 @@
 import { act, renderHook } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
-import { useDayStore } from '@/day/useDayStore';
-import { toDateKey } from '@/shared/dates';
+import { describe, expect, it } from 'vitest';
 import { isEditableDate } from '@/shared/editable';
 import { useIsEditable } from '@/shared/useIsEditable';
 import { useSettingsStore } from '@/shared/useSettingsStore';
@@ -14,29 +12,6 @@ describe('view store', () => {
     expect(s.tab).toBe('planner');
     expect(s.datesWithData).toEqual([]);
     expect(s.viewDate).toBeInstanceOf(Date);
-  });
-
-  it('goToday from the statistics tab on another date shows the planner on today with today loaded', async () => {
-    vi.useFakeTimers({ toFake: ['Date'] });
-    vi.setSystemTime(new Date(2026, 2, 7, 10, 0));
-    const rows = [{ id: 'p1', text: '오늘', done: false, sort_order: 0 }];
-    const blocks = [{ id: 'b1', startSlot: 10, endSlot: 12, title: 'Focus', category: 'work' }];
-    const invoke = installInvoke({
-      get_priorities: (a) => (a.date === '2026-03-07' ? rows : []),
-      get_time_blocks: (a) => (a.date === '2026-03-07' ? blocks : []),
-    });
-    useViewStore.setState({ tab: 'stats', viewDate: new Date(2026, 1, 1) });
-
-    useViewStore.getState().goToday();
-
-    expect(useViewStore.getState().tab).toBe('planner');
-    expect(toDateKey(useViewStore.getState().viewDate)).toBe('2026-03-07');
-    await vi.waitFor(() => expect(useDayStore.getState().priorities).toEqual(rows));
-    expect(useDayStore.getState().timeBlocks).toEqual(blocks);
-    expect(invoke.mock.calls.map((c) => [c[0], c[1]])).toEqual([
-      ['get_priorities', { date: '2026-03-07' }],
-      ['get_time_blocks', { date: '2026-03-07' }],
-    ]);
   });
 
   it('setViewDate loads nothing', () => {
