@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import type { Priority } from '../client/types';
 import { DialogBackdrop } from '../shared/DialogBackdrop';
+import { confirmCarryOver, type CarryOver } from './carryOver';
 
 export interface CarryOverDialogProps {
   items: Priority[];
@@ -70,5 +71,20 @@ export function CarryOverDialog({ items, onConfirm, onDismiss }: CarryOverDialog
         </div>
       </div>
     </DialogBackdrop>
+  );
+}
+
+// Drawn over the whole frame, whatever the tab, while yesterday's rows are on offer.
+export function CarryOverOffer({ carryOver }: { carryOver: CarryOver }) {
+  if (!carryOver.open) return null;
+  return (
+    <CarryOverDialog
+      items={carryOver.items}
+      onConfirm={(chosen) => {
+        confirmCarryOver(chosen);
+        carryOver.close();
+      }}
+      onDismiss={carryOver.close}
+    />
   );
 }

@@ -2,9 +2,8 @@ import { useEffect, useRef } from 'react';
 import { ArchiveView } from '../boards/ArchiveView';
 import { TrashView } from '../boards/TrashView';
 import { useItemsStore } from '../boards/useItemsStore';
-import { confirmCarryOver } from '../day/carryOver';
-import { CarryOverDialog } from '../day/CarryOverDialog';
-import { useCarryOver } from '../day/useCarryOver';
+import { useCarryOver } from '../day/carryOver';
+import { CarryOverOffer } from '../day/CarryOverDialog';
 import { useDayStore } from '../day/useDayStore';
 import { useNextBlockNotifications } from '../day/useNextBlockNotifications';
 import { SettingsView } from '../settings/SettingsView';
@@ -66,16 +65,7 @@ export function App() {
             <Header />
             <TabView tab={tab} />
           </main>
-          {carryOver.open && (
-            <CarryOverDialog
-              items={carryOver.items}
-              onConfirm={(chosen) => {
-                confirmCarryOver(chosen);
-                carryOver.close();
-              }}
-              onDismiss={carryOver.close}
-            />
-          )}
+          <CarryOverOffer carryOver={carryOver} />
           <UndoToast />
           <ErrorNotices />
           <ContextMenu />
