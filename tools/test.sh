@@ -16,6 +16,8 @@ status=0
 (cd "$build" && ctest --output-on-failure -j "$jobs") || status=1
 
 if [[ -f $root/ui/package.json ]]; then
+  # The page's layers: no import circle and no import from a lower layer into a higher one.
+  (cd "$root/ui" && npm run --silent depcheck) || status=1
   report=$build/vitest-report.json
   rm -f "$report"
   (cd "$root/ui" && npm run --silent typecheck && \
