@@ -1,10 +1,10 @@
 import { Archive } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
 import { reportOutcome } from '../shared/reportError';
-import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './archiveTrashRows';
+import { LoadingRows, NoRows, RowList, titleStyle, useArchiveTrashRows } from './archiveTrashRows';
 
 export function ArchiveView() {
-  const { rows, loading, restore, remove } = useLeftBoardRows(commandClient.getArchivedItems);
+  const { rows, loading, restore, remove } = useArchiveTrashRows(commandClient.getArchivedItems);
 
   return (
     <div>

@@ -1,11 +1,11 @@
 import { Trash2 } from 'lucide-react';
 import { commandClient } from '../client/commandClient';
 import { reportOutcome } from '../shared/reportError';
-import { LoadingRows, NoRows, RowList, titleStyle, useLeftBoardRows } from './archiveTrashRows';
+import { LoadingRows, NoRows, RowList, titleStyle, useArchiveTrashRows } from './archiveTrashRows';
 import { trashDaysLeft } from './trashDaysLeft';
 
 export function TrashView() {
-  const { rows, loading, dropAll, restore, remove } = useLeftBoardRows(commandClient.getTrashedItems);
+  const { rows, loading, dropAll, restore, remove } = useArchiveTrashRows(commandClient.getTrashedItems);
 
   const empty = async () => {
     await commandClient.emptyTrash();

@@ -7,7 +7,7 @@ import { useItemsStore } from './useItemsStore';
 
 // The archive and the trash list the same rows from the core; each view loads its own
 // list once per showing and then only removes from it.
-export function useLeftBoardRows(load: () => Promise<ArchivedItem[]>) {
+export function useArchiveTrashRows(load: () => Promise<ArchivedItem[]>) {
   const [rows, setRows] = useState<ArchivedItem[]>([]);
   const [loading, setLoading] = useState(true);
 
