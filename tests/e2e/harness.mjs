@@ -5,6 +5,7 @@
 // The shell's test-only control channel (QUELMORA_E2E_CONTROL=1) lets a test close the
 // window, use the tray and read the window's state over the process's standard input
 // and output; it is off in the program as users start it.
+import assert from 'node:assert/strict';
 import { spawn, execFile } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs/promises';
@@ -342,6 +343,44 @@ export async function withApp(body, { keepFolder = false, ...launch } = {}) {
   } finally {
     await app.dispose({ keepFolder });
   }
+}
+
+// Starts the program (see launchApp) and answers it once its interface is up.
+export async function startApp({ interfaceTimeout, ...launch } = {}) {
+  const app = await launchApp(launch);
+  try {
+    await app.waitForInterface(interfaceTimeout);
+  } catch (error) {
+    await app.dispose();
+    throw error;
+  }
+  return app;
+}
+
+// The value of a reply that must succeed; otherwise the test fails with the program's error.
+export async function expectOk(reply) {
+  const answer = await reply;
+  assert.equal(answer.ok, true, answer.error);
+  return answer.value;
+}
+
+// The centre of the first element that `selector` finds, moved `dx` to the right.
+export async function centreOf(page, selector, dx = 0) {
+  const handle = await page.$(selector);
+  assert.ok(handle, `no element for ${selector}`);
+  const box = await handle.boundingBox();
+  return { x: box.x + box.width / 2 + dx, y: box.y + box.height / 2 };
+}
+
+// A pointer drag in small steps, so every target on the way sees the pointer pass.
+// `pastThreshold` first moves 10 px in both directions, enough to start a drag that
+// waits for the pointer to travel (the boards wait for 5 px).
+export async function dragMouse(page, from, to, { steps = 12, pastThreshold = false } = {}) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  if (pastThreshold) await page.mouse.move(from.x + 10, from.y + 10, { steps: 3 });
+  await page.mouse.move(to.x, to.y, { steps });
+  await page.mouse.up();
 }
 
 // Starts the program in `dir` (a new folder from makeAppFolder() when not given) and,

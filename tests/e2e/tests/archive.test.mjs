@@ -3,13 +3,7 @@
 // without a restart, and emptying the trash removes its rows from the database.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchApp, waitFor } from '../harness.mjs';
-
-async function expectOk(reply) {
-  const value = await reply;
-  assert.equal(value.ok, true, value.error);
-  return value.value;
-}
+import { expectOk, startApp, waitFor } from '../harness.mjs';
 
 async function chooseTab(page, label) {
   await page.click(`.sidebar-nav .sidebar-btn[aria-label="${label}"]`);
@@ -55,9 +49,8 @@ describe('archive and trash views in the real window', () => {
   let page;
 
   before(async () => {
-    app = await launchApp();
+    app = await startApp();
     page = app.page;
-    await app.waitForInterface();
   });
 
   after(async () => {

@@ -3,29 +3,12 @@
 // preview drawing typed HTML as text; each checked against the database.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchApp, waitFor } from '../harness.mjs';
+import { centreOf, dragMouse, expectOk, startApp, waitFor } from '../harness.mjs';
 
-async function centreOf(page, selector) {
-  const handle = await page.$(selector);
-  assert.ok(handle, `no element for ${selector}`);
-  const box = await handle.boundingBox();
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-}
+const db = (app, command) => expectOk(app.readDatabase(command));
 
-// Moves in small steps so the drag starts (more than 5 px) and every target is passed.
-async function dragMouse(page, from, to) {
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await page.mouse.move(from.x + 10, from.y + 10, { steps: 3 });
-  await page.mouse.move(to.x, to.y, { steps: 15 });
-  await page.mouse.up();
-}
-
-async function db(app, command) {
-  const reply = await app.readDatabase(command);
-  assert.equal(reply.ok, true, reply.error);
-  return reply.value;
-}
+// The boards start a drag only after the pointer has travelled.
+const dragCard = (page, from, to) => dragMouse(page, from, to, { steps: 15, pastThreshold: true });
 
 async function fillDialog(page, title, description) {
   await page.waitForSelector('.block-modal [data-item-title]');
@@ -59,9 +42,8 @@ describe('boards in the real window', () => {
   let page;
 
   before(async () => {
-    app = await launchApp();
+    app = await startApp();
     page = app.page;
-    await app.waitForInterface();
   });
 
   after(async () => {
@@ -104,7 +86,7 @@ describe('boards in the real window', () => {
   test('dragging the note onto the ready column makes it the last card there', async () => {
     const from = await centreOf(page, '[data-brain-dump-id]');
     const to = await centreOf(page, '.kanban-col[data-column="ready"] .kanban-item');
-    await dragMouse(page, from, to);
+    await dragCard(page, from, to);
     await waitFor(async () => (await db(app, 'get_kanban_items')).ready.length === 2, { what: 'the note in ready' });
     const board = await db(app, 'get_kanban_items');
     assert.deepEqual(board.ready.map((c) => c.text), ['e2e card', 'e2e note']);
@@ -117,7 +99,7 @@ describe('boards in the real window', () => {
   test('dragging a card onto the brain dump makes it a note again', async () => {
     const from = await centreOf(page, '.kanban-col[data-column="ready"] .kanban-item');
     const to = await centreOf(page, '[data-brain-dump-drop]');
-    await dragMouse(page, from, to);
+    await dragCard(page, from, to);
     await waitFor(async () => (await db(app, 'get_brain_dump_items')).length === 1, { what: 'the card in the brain dump' });
     assert.deepEqual((await db(app, 'get_brain_dump_items')).map((n) => n.text), ['e2e card']);
     assert.deepEqual((await db(app, 'get_kanban_items')).ready.map((c) => c.text), ['e2e note']);
@@ -136,7 +118,7 @@ describe('boards in the real window', () => {
     const cards = await page.$$('.kanban-col[data-column="review"] .kanban-item');
     const from = await cards[0].boundingBox();
     const to = await cards[2].boundingBox();
-    await dragMouse(
+    await dragCard(
       page,
       { x: from.x + from.width / 2, y: from.y + from.height / 2 },
       { x: to.x + to.width / 2, y: to.y + to.height / 2 + 4 },
@@ -150,7 +132,7 @@ describe('boards in the real window', () => {
   test('a card dragged and left in place ignores the next click and opens on the one after', async () => {
     const selector = '.kanban-col[data-column="review"] .kanban-item';
     const start = await centreOf(page, selector);
-    await dragMouse(page, start, { x: start.x, y: start.y + 2 });
+    await dragCard(page, start, { x: start.x, y: start.y + 2 });
     await page.waitForFunction(() => !document.querySelector('[data-floating-copy]'));
     await page.click(selector);
     assert.equal(await page.$('.block-modal'), null, 'the first click after the drag opens nothing');

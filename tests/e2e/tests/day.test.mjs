@@ -3,7 +3,7 @@
 // the database the program writes.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchApp, waitFor } from '../harness.mjs';
+import { centreOf, dragMouse, expectOk, startApp, waitFor } from '../harness.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
@@ -27,32 +27,10 @@ async function scrollToRow(page, slot) {
   await row.scrollIntoView();
 }
 
-async function centreOf(page, selector, dx = 0) {
-  const box = await (await page.$(selector)).boundingBox();
-  return { x: box.x + box.width / 2 + dx, y: box.y + box.height / 2 };
-}
-
 const rowCentre = (page, slot) => centreOf(page, `[data-slot="${slot}"]`, 40);
 
-// Moves in small steps so that the pointer passes every row between.
-async function dragMouse(page, from, to) {
-  await page.mouse.move(from.x, from.y);
-  await page.mouse.down();
-  await page.mouse.move(to.x, to.y, { steps: 12 });
-  await page.mouse.up();
-}
-
-async function dbBlocks(app, date) {
-  const reply = await app.readDatabase('get_time_blocks', { date });
-  assert.equal(reply.ok, true, reply.error);
-  return reply.value;
-}
-
-async function dbPriorities(app, date) {
-  const reply = await app.readDatabase('get_priorities', { date });
-  assert.equal(reply.ok, true, reply.error);
-  return reply.value;
-}
+const dbBlocks = (app, date) => expectOk(app.readDatabase('get_time_blocks', { date }));
+const dbPriorities = (app, date) => expectOk(app.readDatabase('get_priorities', { date }));
 
 async function text(page, selector) {
   return page.$eval(selector, (el) => el.innerText);
@@ -69,9 +47,8 @@ describe('day planning in the real window', () => {
   const today = dateKey(new Date());
 
   before(async () => {
-    app = await launchApp();
+    app = await startApp();
     page = app.page;
-    await app.waitForInterface();
   });
 
   after(async () => {
@@ -246,8 +223,7 @@ describe('carry-over at start', () => {
   let app;
 
   before(async () => {
-    app = await launchApp();
-    await app.waitForInterface();
+    app = await startApp();
   });
 
   after(async () => {

@@ -3,7 +3,7 @@
 // for days written through the program's own commands.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchApp, waitFor } from '../harness.mjs';
+import { expectOk, startApp, waitFor } from '../harness.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
@@ -106,12 +106,6 @@ function blocks(spans) {
   }));
 }
 
-async function expectOk(reply) {
-  const value = await reply;
-  assert.equal(value.ok, true, value.error);
-  return value.value;
-}
-
 describe('the interface frame in the real window', () => {
   let app;
   let page;
@@ -119,9 +113,8 @@ describe('the interface frame in the real window', () => {
   let darkBackground;
 
   before(async () => {
-    app = await launchApp();
+    app = await startApp();
     page = app.page;
-    await app.waitForInterface();
   });
 
   after(async () => {
@@ -434,9 +427,8 @@ describe('the interface frame in the real window', () => {
     assert.equal((await first.readDatabase('save_time_block', { date: today, block })).ok, true);
 
     await first.dispose({ keepFolder: true });
-    app = await launchApp({ dir: first.dir });
+    app = await startApp({ dir: first.dir });
     page = app.page;
-    await app.waitForInterface();
     await page.waitForSelector('.app-sidebar');
 
     const state = await themeState(page);

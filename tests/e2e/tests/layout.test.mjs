@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launchApp, sleep, waitFor } from '../harness.mjs';
+import { expectOk, sleep, startApp, waitFor } from '../harness.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
@@ -15,12 +15,6 @@ const SIZES = [
   [900, 600],
 ];
 const CATEGORIES = ['work', 'meeting', 'personal', 'study', 'health', 'etc'];
-
-async function expectOk(reply) {
-  const value = await reply;
-  assert.equal(value.ok, true, value.error);
-  return value.value;
-}
 
 async function openTab(page, label) {
   await page.click(`.sidebar-nav button[aria-label="${label}"]`);
@@ -137,9 +131,8 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
   const daysInMonth = new Date(now.getFullYear(), now.getMonth() + 1, 0).getDate();
 
   before(async () => {
-    app = await launchApp();
+    app = await startApp();
     page = app.page;
-    await app.waitForInterface();
     // A full month: every day has priorities (some all done) and a planned block.
     for (let d = 1; d <= daysInMonth; d += 1) {
       const date = dateKey(new Date(now.getFullYear(), now.getMonth(), d));

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { launchApp, sleep, startTrayHost } from '../harness.mjs';
+import { sleep, startApp, startTrayHost } from '../harness.mjs';
 
 describe('the window on the embedded page', () => {
   let tray;
@@ -13,8 +13,7 @@ describe('the window on the embedded page', () => {
 
   before(async () => {
     tray = await startTrayHost();
-    app = await launchApp();
-    await app.waitForInterface();
+    app = await startApp();
     await tray.icon();
   });
 

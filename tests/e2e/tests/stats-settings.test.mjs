@@ -4,16 +4,10 @@
 // windows that a test cannot drive; their flows are covered by the interface's unit tests.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchApp, waitFor } from '../harness.mjs';
+import { expectOk, startApp, waitFor } from '../harness.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
-
-async function expectOk(reply) {
-  const value = await reply;
-  assert.equal(value.ok, true, value.error);
-  return value.value;
-}
 
 async function openTab(page, label) {
   await page.click(`.sidebar-nav button[aria-label="${label}"]`);
@@ -41,9 +35,8 @@ describe('the statistics and settings views in the real window', () => {
   let page;
 
   before(async () => {
-    app = await launchApp();
+    app = await startApp();
     page = app.page;
-    await app.waitForInterface();
   });
 
   after(async () => {

@@ -7,7 +7,7 @@ import { execFile } from 'node:child_process';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
-import { exePath, launchApp, makeAppFolder, waitFor } from '../harness.mjs';
+import { exePath, expectOk, makeAppFolder, startApp, waitFor } from '../harness.mjs';
 
 const run = promisify(execFile);
 
@@ -43,11 +43,7 @@ function scrollColumn(page, column, toEnd) {
   );
 }
 
-async function kanban(app) {
-  const reply = await app.readDatabase('get_kanban_items');
-  assert.equal(reply.ok, true, reply.error);
-  return reply.value;
-}
+const kanban = (app) => expectOk(app.readDatabase('get_kanban_items'));
 
 describe('ten years of use in the real window', () => {
   let app;
@@ -56,9 +52,8 @@ describe('ten years of use in the real window', () => {
   before(async () => {
     const dir = await makeAppFolder();
     await run(makeBenchDb(), [path.join(dir, 'app', 'data')]);
-    app = await launchApp({ dir });
+    app = await startApp({ dir, interfaceTimeout: 60000 });
     page = app.page;
-    await app.waitForInterface(60000);
   });
 
   after(async () => {

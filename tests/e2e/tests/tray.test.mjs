@@ -2,7 +2,7 @@
 // xdotool presses the mouse on it. Without a tray, closing the window quits.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchApp, sleep, startTrayHost, waitFor, xdotool } from '../harness.mjs';
+import { sleep, startApp, startTrayHost, waitFor, xdotool } from '../harness.mjs';
 
 const LEFT = 1;
 const MIDDLE = 2;
@@ -15,8 +15,7 @@ describe('the tray icon on a tray', () => {
 
   before(async () => {
     tray = await startTrayHost();
-    app = await launchApp();
-    await app.waitForInterface();
+    app = await startApp();
     icon = await tray.icon();
     await app.page.evaluate(() => {
       window.e2eMarker = 'still here';
@@ -80,9 +79,8 @@ describe('the tray icon on a tray', () => {
 
 describe('a desktop without a tray', () => {
   it('quits with exit code 0 when the window is closed, keeping an edit made just before', async () => {
-    const app = await launchApp();
+    const app = await startApp();
     try {
-      await app.waitForInterface();
       await app.page.type('textarea[placeholder="우선순위 1"]', '닫기 직전 입력');
       await sleep(50);
       app.proc.stdin.write('close\n');
@@ -92,9 +90,8 @@ describe('a desktop without a tray', () => {
     } finally {
       await app.dispose({ keepFolder: true });
     }
-    const again = await launchApp({ dir: app.dir });
+    const again = await startApp({ dir: app.dir });
     try {
-      await again.waitForInterface();
       const text = await again.page.$eval('textarea[placeholder="우선순위 1"]', (t) => t.value);
       assert.equal(text, '닫기 직전 입력');
       assert.equal(await again.quit(), 0);

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { launchApp, makeAppFolder } from '../harness.mjs';
+import { makeAppFolder, startApp } from '../harness.mjs';
 
 const exists = (p) => fs.access(p).then(() => true, () => false);
 
@@ -15,9 +15,8 @@ describe('the page\'s local storage', () => {
     const current = path.join(dir, 'xdg', 'state', 'com.quelmora.app', 'webview');
     const formerFolder = path.join(dir, 'xdg', 'data', 'com.quelmora.app');
 
-    const first = await launchApp({ dir });
+    const first = await startApp({ dir });
     try {
-      await first.waitForInterface();
       await first.page.evaluate(() => localStorage.setItem('quelmora-e2e-kept', 'yes'));
       assert.equal(await first.quit(), 0);
       assert.equal(await exists(current), true);
@@ -27,9 +26,8 @@ describe('the page\'s local storage', () => {
       await fs.mkdir(formerFolder, { recursive: true });
       await fs.rename(current, path.join(formerFolder, 'webview'));
 
-      const second = await launchApp({ dir });
+      const second = await startApp({ dir });
       try {
-        await second.waitForInterface();
         assert.equal(await second.page.evaluate(() => localStorage.getItem('quelmora-e2e-kept')), 'yes');
         assert.equal(await exists(formerFolder), false, 'moved, and the emptied folder removed');
         assert.equal(await second.quit(), 0);
