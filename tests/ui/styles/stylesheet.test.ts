@@ -10,12 +10,21 @@ const [animations, backlog, base, frame, index, kanban, markdown, priorities, sh
   'animations', 'backlog', 'base', 'frame', 'index', 'kanban', 'markdown', 'priorities', 'shared', 'timebox', 'tokens',
 ].map(read);
 
+// The bodies of the rules whose selector is exactly `selector`, in order.
+function ruleBodies(css: string, selector: string): string[] {
+  const bodies: string[] = [];
+  for (let start = css.indexOf(`${selector} {`); start >= 0; start = css.indexOf(`${selector} {`, start + 1)) {
+    const open = css.indexOf('{', start);
+    bodies.push(css.slice(open + 1, css.indexOf('}', open)));
+  }
+  return bodies;
+}
+
 // The body of the first rule whose selector is exactly `selector`.
 function ruleBody(css: string, selector: string): string {
-  const start = css.indexOf(`${selector} {`);
-  if (start < 0) throw new Error(`no rule ${selector}`);
-  const open = css.indexOf('{', start);
-  return css.slice(open + 1, css.indexOf('}', open));
+  const [body] = ruleBodies(css, selector);
+  if (body === undefined) throw new Error(`no rule ${selector}`);
+  return body;
 }
 
 function declarations(body: string): Record<string, string> {
@@ -28,9 +37,16 @@ function declarations(body: string): Record<string, string> {
   return out;
 }
 
-const light = declarations(ruleBody(tokens, ':root'));
-const dark = declarations(ruleBody(tokens, ":root[data-theme='dark']"));
-const systemDark = declarations(ruleBody(tokens.slice(tokens.indexOf('@media (prefers-color-scheme: dark)')), "  :root:not([data-theme='light'])"));
+// The root carries the light set and the scales, then the dark palette: the one place
+// where dark values are written. Both rules that switch to dark point into it.
+const [light, darkPalette] = ruleBodies(tokens, ':root').map(declarations);
+const darkRule = declarations(ruleBody(tokens, ":root[data-theme='dark']"));
+const systemDarkRule = declarations(ruleBody(tokens.slice(tokens.indexOf('@media (prefers-color-scheme: dark)')), "  :root:not([data-theme='light'])"));
+const paletteEntry = (token: string) => `--dark-${token.slice(2)}`;
+const throughPalette = (set: Record<string, string>) =>
+  Object.fromEntries(Object.entries(set).map(([name, value]) => [name, value === `var(${paletteEntry(name)})` ? darkPalette[paletteEntry(name)] : value]));
+const dark = throughPalette(darkRule);
+const systemDark = throughPalette(systemDarkRule);
 // What a component sees under each theme: the dark set falls back to the root for the rest.
 const themes = { light, dark: { ...light, ...dark } };
 
@@ -91,6 +107,13 @@ describe('design tokens', () => {
     expect(systemDark).toEqual(dark);
   });
 
+  it('writes each dark value once: both dark rules only point at the palette, which holds nothing else', () => {
+    for (const rule of [darkRule, systemDarkRule]) {
+      for (const [name, value] of Object.entries(rule)) expect(value, name).toBe(`var(${paletteEntry(name)})`);
+    }
+    expect(Object.keys(darkPalette).sort()).toEqual(Object.keys(darkRule).map(paletteEntry).sort());
+  });
+
   it('the dark set only redefines colours the root declares, and every other colour keeps its light value on purpose', () => {
     for (const [name, value] of Object.entries(dark)) {
       expect(light[name], name).toBeDefined();
@@ -106,7 +129,8 @@ describe('design tokens', () => {
   it('every token a rule or a component uses is declared, so it has a value in both themes', () => {
     const used = usedTokens();
     expect(used.size).toBeGreaterThan(40);
-    for (const [name, where] of used) expect(light[name], `${name} in ${where}`).toBeDefined();
+    // The root's tokens, or the dark palette.
+    for (const [name, where] of used) expect(light[name] ?? darkPalette[name], `${name} in ${where}`).toBeDefined();
   });
 
   it.each(Object.entries(themes))('keeps text readable on every background (%s)', (_theme, set) => {
