@@ -42,7 +42,7 @@ describe('the month calendar', () => {
     const { container } = show('2026-03-07', ['2026-03-07', '2026-03-10', '2026-04-10']);
     const seventh = dayCell(container, 7);
     expect(seventh.hasAttribute('data-viewed')).toBe(true);
-    expect(seventh.style.background).toBe('var(--accent)');
+    expect(seventh.className).toBe('calendar-day viewed');
     expect(seventh.querySelector('[data-dot]')).toBeNull();
     expect(dayCell(container, 10).querySelector('[data-dot]')).not.toBeNull();
     expect(dayCell(container, 11).querySelector('[data-dot]')).toBeNull();
@@ -50,8 +50,8 @@ describe('the month calendar', () => {
     fireEvent.click(dayCell(container, 10));
     expect(toDateKey(useViewStore.getState().viewDate)).toBe('2026-03-10');
     expect(core.callsOf('get_priorities')).toEqual([{ date: '2026-03-10' }]);
-    expect(dayCell(container, 7).style.border).toBe('1.5px solid var(--accent)');
-    expect(dayCell(container, 7).style.color).toBe('var(--accent)');
+    expect(dayCell(container, 7).className).toBe('calendar-day today');
+    expect(dayCell(container, 11).className).toBe('calendar-day');
     expect(dayCell(container, 10).querySelector('[data-dot]')).toBeNull();
   });
 

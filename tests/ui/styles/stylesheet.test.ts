@@ -6,8 +6,8 @@ import { SLOT_HEIGHT } from '@/day/timeBoxGeometry';
 
 const stylesDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui/styles');
 const read = (name: string) => readFileSync(path.join(stylesDir, `${name}.css`), 'utf8');
-const [animations, backlog, base, frame, index, kanban, markdown, priorities, shared, timebox, tokens] = [
-  'animations', 'backlog', 'base', 'frame', 'index', 'kanban', 'markdown', 'priorities', 'shared', 'timebox', 'tokens',
+const [animations, backlog, base, calendar, frame, index, kanban, markdown, priorities, shared, timebox, tokens] = [
+  'animations', 'backlog', 'base', 'calendar', 'frame', 'index', 'kanban', 'markdown', 'priorities', 'shared', 'timebox', 'tokens',
 ].map(read);
 
 // The bodies of the rules whose selector is exactly `selector`, in order.
@@ -203,7 +203,7 @@ describe('design tokens', () => {
 
 describe('stylesheet', () => {
   it('is one stylesheet built from every part', () => {
-    const parts = ['tokens', 'base', 'animations', 'shared', 'markdown', 'frame', 'backlog', 'timebox', 'kanban', 'priorities'];
+    const parts = ['tokens', 'base', 'animations', 'shared', 'markdown', 'frame', 'backlog', 'calendar', 'timebox', 'kanban', 'priorities'];
     expect(index.match(/@import '\.\/([a-z]+)\.css';/g)!.map((l) => l.slice(11, -6))).toEqual(parts);
   });
 
@@ -222,6 +222,7 @@ describe('stylesheet', () => {
     [markdown, ['.markdown-body', '.markdown-compact']],
     [frame, ['.app-shell', '.app-sidebar', '.sidebar-logo', '.sidebar-btn', '.sidebar-btn.active', '.app-main', '.app-header', '.planner-grid', '.planner-col', '.resize-handle']],
     [backlog, ['.backlog-toggle', '.backlog-toggle.shifted', '.backlog-toggle-label', '.backlog-badge', '.backlog-sidebar', '.backlog-sidebar.open']],
+    [calendar, ['.calendar-day', '.calendar-day.today', '.calendar-day.viewed', '.calendar-day-dot']],
     [timebox, ['.time-slot', '.time-slot.hour-start', '.time-block:hover']],
     [kanban, ['.kanban-board', '.kanban-col', '.kanban-item', '.drag-handle']],
     [priorities, ['.priority-row', '.completion-celebrate']],
@@ -233,6 +234,12 @@ describe('stylesheet', () => {
     expect(declarations(ruleBody(frame, '.sidebar-btn.active'))).toEqual({ background: 'var(--accent-subtle)', color: 'var(--accent)' });
     expect(declarations(ruleBody(shared, '.planner-btn:disabled'))).toEqual({ opacity: '0.4', cursor: 'not-allowed' });
     expect(shared.indexOf('.planner-btn.primary {')).toBeGreaterThan(shared.indexOf('.planner-btn:hover {'));
+  });
+
+  it('lights a calendar day under the pointer unless it is the viewed one, and keeps the arrows dim', () => {
+    expect(declarations(ruleBody(calendar, '.calendar-day:not(.viewed):hover'))).toEqual({ background: 'var(--bg-hover)' });
+    expect(declarations(ruleBody(calendar, '.calendar-day.viewed'))).toMatchObject({ background: 'var(--accent)', color: 'white' });
+    expect(calendar).toMatch(/\.sm-icon\.calendar-arrow,\s*\.sm-icon\.calendar-arrow:hover \{[^}]*opacity: 0\.6;/);
   });
 
   it('gives text fields no focus outline and everything else the accent ring', () => {
