@@ -13,6 +13,10 @@ import { installInvoke } from './support/invoke';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
+// jsdom has no pointer capture. The drags listen on the window, so without it they
+// behave as in the browser; tests that care spy on it.
+Element.prototype.setPointerCapture ??= function setPointerCapture() {};
+
 interface ResettableStore {
   getInitialState: () => unknown;
   setState: (state: never, replace: true) => void;

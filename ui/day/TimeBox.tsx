@@ -1,10 +1,11 @@
 import { Clock } from 'lucide-react';
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import type { TimeBlock } from '../client/types';
 import { makeId } from '../shared/makeId';
 import { useClock } from '../shared/useClock';
 import { useContextMenuStore } from '../shared/useContextMenuStore';
 import { useIsEditable } from '../shared/useIsEditable';
+import { usePointerDrag } from '../shared/usePointerDrag';
 import { useSettingsStore } from '../shared/useSettingsStore';
 import { useTheme } from '../shared/useTheme';
 import { CATEGORIES, categoryOf } from './categories';
@@ -65,9 +66,9 @@ export function TimeBox() {
   const [dragRange, setDragRange] = useState<DragRange | null>(null);
   const [moved, setMoved] = useState(false);
   const [resize, setResize] = useState<Resize | null>(null);
-  const stopListening = useRef<(() => void) | null>(null);
+  const startDrag = usePointerDrag();
   // A release over the block makes the browser send a click to it right after the
-  // mouse-up; that click ends the resize and must not open the editor.
+  // release; that click ends the resize and must not open the editor.
   const resizeJustEnded = useRef(false);
 
   // The layer moves with the card's scrolling, so the slot is measured against its
@@ -85,55 +86,41 @@ export function TimeBox() {
     scrolled.current = true;
   }, [editable, getNow]);
 
-  useEffect(() => () => stopListening.current?.(), []);
-
-  const listenUntilMouseUp = (onMove: (e: MouseEvent) => void, onUp: (e: MouseEvent) => void) => {
-    const move = (e: MouseEvent) => onMove(e);
-    const up = (e: MouseEvent) => {
-      stop();
-      onUp(e);
-    };
-    const stop = () => {
-      window.removeEventListener('mousemove', move);
-      window.removeEventListener('mouseup', up);
-      stopListening.current = null;
-    };
-    window.addEventListener('mousemove', move);
-    window.addEventListener('mouseup', up);
-    stopListening.current = stop;
-  };
-
-  const startSweep = (event: ReactMouseEvent, slot: number) => {
+  const startSweep = (event: ReactPointerEvent, slot: number) => {
     if (!editable || event.button !== 0) return;
     let hasMoved = false;
     setDragRange({ startSlot: slot, currentSlot: slot });
     setMoved(false);
-    listenUntilMouseUp(
-      (e) => {
+    const clear = () => {
+      setDragRange(null);
+      setMoved(false);
+    };
+    startDrag(event, {
+      move: (e) => {
         hasMoved = true;
         setMoved(true);
         setDragRange({ startSlot: slot, currentSlot: slotUnderPointer(e.clientY) });
       },
-      (e) => {
+      end: (e) => {
         if (hasMoved) openNewBlock(sweptRange(slot, slotUnderPointer(e.clientY)));
-        setDragRange(null);
-        setMoved(false);
+        clear();
       },
-    );
+      cancel: clear,
+    });
   };
 
-  const startResize = (event: ReactMouseEvent, block: TimeBlock) => {
+  const startResize = (event: ReactPointerEvent, block: TimeBlock) => {
     event.stopPropagation();
     if (event.button !== 0) return;
     const listAtStart = useDayStore.getState().timeBlocks;
     let currentEnd = block.endSlot;
     setResize({ blockId: block.id, startSlot: block.startSlot, currentEnd });
-    listenUntilMouseUp(
-      (e) => {
+    startDrag(event, {
+      move: (e) => {
         currentEnd = resizedEnd(block.startSlot, slotUnderPointer(e.clientY));
         setResize({ blockId: block.id, startSlot: block.startSlot, currentEnd });
       },
-      () => {
+      end: () => {
         setResize(null);
         resizeJustEnded.current = true;
         setTimeout(() => {
@@ -144,7 +131,8 @@ export function TimeBox() {
           void useDayStore.getState().saveTimeBlock({ ...original, endSlot: currentEnd });
         }
       },
-    );
+      cancel: () => setResize(null),
+    });
   };
 
   const showBlockMenu = (event: ReactMouseEvent, block: TimeBlock) => {
@@ -199,7 +187,7 @@ export function TimeBox() {
               data-slot={k}
               className={k % 2 === 0 ? 'time-slot hour-start' : 'time-slot'}
               style={{ display: 'flex', paddingLeft: 'var(--space-2)' }}
-              onMouseDown={(event) => startSweep(event, k)}
+              onPointerDown={(event) => startSweep(event, k)}
               onDoubleClick={() => {
                 if (editable) openNewBlock(doubleClickRange(k));
               }}
@@ -287,7 +275,7 @@ export function TimeBox() {
                 {editable && (
                   <div
                     data-resize-handle=""
-                    onMouseDown={(event) => startResize(event, block)}
+                    onPointerDown={(event) => startResize(event, block)}
                     onClick={(event) => event.stopPropagation()}
                     style={{
                       position: 'absolute',

@@ -34,7 +34,7 @@ export function Planner() {
           <PrioritiesPanel />
           <BrainDumpPanel />
         </div>
-        <div className="resize-handle" onMouseDown={startResize} />
+        <div className="resize-handle" onPointerDown={startResize} />
         <div className="planner-col" style={{ display: 'flex', flexDirection: 'column' }}>
           <TimeBox />
         </div>

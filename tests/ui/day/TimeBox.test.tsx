@@ -17,9 +17,9 @@ const row = (container: HTMLElement, slot: number) => container.querySelector(`[
 const blockEl = (container: HTMLElement, id: string) => container.querySelector(`[data-block-id="${id}"]`) as HTMLElement;
 
 function sweep(container: HTMLElement, from: number, to: number) {
-  fireEvent.mouseDown(row(container, from), { button: 0, clientY: yOf(from) });
-  fireEvent.mouseMove(window, { clientY: yOf(to) });
-  fireEvent.mouseUp(window, { clientY: yOf(to) });
+  fireEvent.pointerDown(row(container, from), { button: 0, clientY: yOf(from) });
+  fireEvent.pointerMove(window, { clientY: yOf(to) });
+  fireEvent.pointerUp(window, { clientY: yOf(to) });
 }
 
 const block = (over: Partial<TimeBlock> = {}): TimeBlock => ({
@@ -83,20 +83,46 @@ describe('creating blocks', () => {
   it('shows the swept range while dragging and removes its listeners at the release', () => {
     const remove = vi.spyOn(window, 'removeEventListener');
     const { container } = showDay([]);
-    fireEvent.mouseDown(row(container, 10), { button: 0, clientY: yOf(10) });
+    fireEvent.pointerDown(row(container, 10), { button: 0, clientY: yOf(10) });
     expect(container.querySelector('[data-drag-range]')).toBeNull();
-    fireEvent.mouseMove(window, { clientY: yOf(12) });
+    fireEvent.pointerMove(window, { clientY: yOf(12) });
     const range = container.querySelector('[data-drag-range]') as HTMLElement;
     expect([range.style.top, range.style.height]).toEqual(['280px', '84px']);
-    fireEvent.mouseUp(window, { clientY: yOf(12) });
+    fireEvent.pointerUp(window, { clientY: yOf(12) });
     expect(container.querySelector('[data-drag-range]')).toBeNull();
-    expect(remove.mock.calls.map((c) => c[0])).toEqual(expect.arrayContaining(['mousemove', 'mouseup']));
+    expect(remove.mock.calls.map((c) => c[0])).toEqual(expect.arrayContaining(['pointermove', 'pointerup', 'pointercancel']));
+  });
+
+  it('captures the pointer on the pressed row, so the sweep follows it outside the card', () => {
+    const { container } = showDay([]);
+    const capture = vi.spyOn(row(container, 10), 'setPointerCapture');
+    fireEvent.pointerDown(row(container, 10), { button: 0, pointerId: 7, clientY: yOf(10) });
+    expect(capture).toHaveBeenCalledWith(7);
+  });
+
+  it('a cancelled sweep opens nothing and a cancelled resize saves nothing', () => {
+    const { container } = showDay([block()]);
+    fireEvent.pointerDown(row(container, 2), { button: 0, clientY: yOf(2) });
+    fireEvent.pointerMove(window, { clientY: yOf(4) });
+    fireEvent.pointerCancel(window);
+    expect(container.querySelector('[data-drag-range]')).toBeNull();
+    fireEvent.pointerUp(window, { clientY: yOf(4) });
+    expect(useDayStore.getState().editBlock).toBeNull();
+
+    const handle = blockEl(container, 'b1').querySelector('[data-resize-handle]') as HTMLElement;
+    fireEvent.pointerDown(handle, { button: 0, clientY: yOf(11) });
+    fireEvent.pointerMove(window, { clientY: yOf(15) });
+    expect(blockEl(container, 'b1').style.height).toBe('166px');
+    fireEvent.pointerCancel(window);
+    fireEvent.pointerUp(window, { clientY: yOf(15) });
+    expect(blockEl(container, 'b1').style.height).toBe('54px');
+    expect(core.callsOf('save_time_block')).toEqual([]);
   });
 
   it('a press without movement creates nothing; a double-click opens two slots, one at the last row', () => {
     const { container } = showDay([]);
-    fireEvent.mouseDown(row(container, 10), { button: 0, clientY: yOf(10) });
-    fireEvent.mouseUp(window, { clientY: yOf(10) });
+    fireEvent.pointerDown(row(container, 10), { button: 0, clientY: yOf(10) });
+    fireEvent.pointerUp(window, { clientY: yOf(10) });
     expect(useDayStore.getState().editBlock).toBeNull();
     fireEvent.doubleClick(row(container, 10));
     expect(useDayStore.getState().editBlock).toMatchObject({ startSlot: 10, endSlot: 12, isNew: true });
@@ -165,9 +191,9 @@ describe('blocks', () => {
 describe('resizing the lower edge', () => {
   const drag = (container: HTMLElement, toSlot: number) => {
     const handle = blockEl(container, 'b1').querySelector('[data-resize-handle]') as HTMLElement;
-    fireEvent.mouseDown(handle, { button: 0, clientY: yOf(11) });
-    fireEvent.mouseMove(window, { clientY: yOf(toSlot) });
-    return () => fireEvent.mouseUp(window, { clientY: yOf(toSlot) });
+    fireEvent.pointerDown(handle, { button: 0, clientY: yOf(11) });
+    fireEvent.pointerMove(window, { clientY: yOf(toSlot) });
+    return () => fireEvent.pointerUp(window, { clientY: yOf(toSlot) });
   };
 
   it('clamps below the last row to 03:00 and saves the new end', async () => {

@@ -90,16 +90,16 @@ describe('App', () => {
     await act(async () => {});
     const handle = document.querySelector('.resize-handle')!;
     const grid = () => (document.querySelector('.planner-grid') as HTMLElement).style.gridTemplateColumns;
-    fireEvent.mouseDown(handle, { clientX: 300 });
-    fireEvent.mouseMove(window, { clientX: 340 });
+    fireEvent.pointerDown(handle, { clientX: 300 });
+    fireEvent.pointerMove(window, { clientX: 340 });
     expect(grid().startsWith('300px ')).toBe(true);
-    fireEvent.mouseMove(window, { clientX: 2000 });
+    fireEvent.pointerMove(window, { clientX: 2000 });
     expect(useSettingsStore.getState().leftWidth).toBe(780);
-    fireEvent.mouseMove(window, { clientX: -500 });
+    fireEvent.pointerMove(window, { clientX: -500 });
     expect(useSettingsStore.getState().leftWidth).toBe(200);
     expect(localStorage.getItem('quelmora-left-width')).toBe('200');
-    fireEvent.mouseUp(window);
-    fireEvent.mouseMove(window, { clientX: 900 });
+    fireEvent.pointerUp(window);
+    fireEvent.pointerMove(window, { clientX: 900 });
     expect(useSettingsStore.getState().leftWidth).toBe(200);
   });
 
