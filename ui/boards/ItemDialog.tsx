@@ -22,8 +22,6 @@ export interface ItemDialogProps {
   onSubmit: (title: string, description: string, attachments: string) => void;
 }
 
-const switchButtonStyle = { fontSize: 'var(--text-xs)', padding: '2px var(--space-2)' };
-
 // The state is taken once at opening: later changes of the item in the store do not
 // reach an open dialog, and title and description exist only here until submit.
 export function ItemDialog(props: ItemDialogProps) {
@@ -61,21 +59,11 @@ export function ItemDialog(props: ItemDialogProps) {
 
   const isBrainDump = variant === 'brain-dump';
   const switchButtons = (
-    <div style={{ display: 'flex', gap: 'var(--space-1)' }}>
-      <button
-        type="button"
-        className={preview ? 'planner-btn' : 'planner-btn primary'}
-        style={switchButtonStyle}
-        onClick={() => setPreview(false)}
-      >
+    <div className="item-dialog-switch">
+      <button type="button" className={preview ? 'planner-btn' : 'planner-btn primary'} onClick={() => setPreview(false)}>
         편집
       </button>
-      <button
-        type="button"
-        className={preview ? 'planner-btn primary' : 'planner-btn'}
-        style={switchButtonStyle}
-        onClick={() => setPreview(true)}
-      >
+      <button type="button" className={preview ? 'planner-btn primary' : 'planner-btn'} onClick={() => setPreview(true)}>
         미리보기
       </button>
     </div>
@@ -85,23 +73,17 @@ export function ItemDialog(props: ItemDialogProps) {
     <DialogBackdrop onClose={onClose}>
       <div
         ref={box}
-        className="block-modal"
+        className="block-modal item-dialog"
         role="dialog"
         aria-modal="true"
-        style={{ width: 520, maxHeight: '90vh', overflowY: 'auto' }}
         onClick={(event) => event.stopPropagation()}
         onKeyDown={onBoxKeyDown}
       >
         {heading && (
-          <h3 style={{ fontSize: 'var(--text-lg)', fontWeight: 'var(--weight-semibold)', marginBottom: 'var(--space-4)' }}>
-            {heading}
-          </h3>
+          <h3 className="dialog-heading">{heading}</h3>
         )}
         {isBrainDump && (
-          <label
-            htmlFor={titleId}
-            style={{ display: 'block', fontSize: 'var(--text-sm)', color: 'var(--text-secondary)', marginBottom: 'var(--space-1)' }}
-          >
+          <label htmlFor={titleId} className="dialog-label">
             제목
           </label>
         )}
@@ -109,7 +91,7 @@ export function ItemDialog(props: ItemDialogProps) {
           id={titleId}
           data-item-title=""
           ref={titleField}
-          className="planner-input"
+          className={isBrainDump ? 'planner-input item-dialog-title' : 'planner-input item-dialog-title prominent'}
           type="text"
           value={title}
           maxLength={ITEM_TITLE_MAX_LENGTH}
@@ -123,72 +105,33 @@ export function ItemDialog(props: ItemDialogProps) {
               submit();
             }
           }}
-          style={
-            isBrainDump
-              ? { marginBottom: 'var(--space-3)' }
-              : { fontSize: 'var(--text-lg)', fontWeight: 'var(--weight-semibold)', marginBottom: 'var(--space-3)' }
-          }
         />
-        <div
-          style={{
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: isBrainDump ? 'space-between' : 'flex-end',
-            marginBottom: 'var(--space-2)',
-          }}
-        >
-          {isBrainDump && <span style={{ fontSize: 'var(--text-sm)', color: 'var(--text-secondary)' }}>내용</span>}
+        <div className="item-dialog-switch-row">
+          {isBrainDump && <span className="item-dialog-content-label">내용</span>}
           {switchButtons}
         </div>
-        <div style={{ minHeight: 150 }}>
+        <div className="item-dialog-description">
           {preview ? (
-            <div
-              data-testid="item-preview"
-              style={{
-                minHeight: 150,
-                padding: 'var(--space-3)',
-                ...(isBrainDump ? { border: '1px solid var(--border-subtle)', borderRadius: 'var(--radius-lg)' } : {}),
-              }}
-            >
+            <div data-testid="item-preview" className={isBrainDump ? 'item-dialog-preview framed' : 'item-dialog-preview'}>
               {description === '' ? (
-                <span style={{ color: 'var(--text-placeholder)', fontSize: 'var(--text-sm)' }}>내용이 없습니다</span>
+                <span className="item-dialog-empty">내용이 없습니다</span>
               ) : (
                 <MarkdownView content={description} />
               )}
             </div>
           ) : (
             <textarea
+              className="item-dialog-textarea"
               value={description}
               placeholder="마크다운으로 상세 내용을 작성하세요..."
               onChange={(event) => setDescription(event.currentTarget.value)}
-              style={{
-                width: '100%',
-                minHeight: 150,
-                padding: 'var(--space-2) var(--space-3)',
-                fontFamily: 'var(--font-mono)',
-                fontSize: 'var(--text-sm)',
-                color: 'var(--text-primary)',
-                background: 'var(--bg-surface)',
-                border: '1px solid var(--border-default)',
-                borderRadius: 'var(--radius-lg)',
-                resize: 'vertical',
-                outline: 'none',
-              }}
             />
           )}
         </div>
         <AttachmentList attachments={attachments} onUpdate={updateAttachments} />
-        <div
-          style={{
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: 'space-between',
-            gap: 'var(--space-2)',
-            marginTop: 'var(--space-4)',
-          }}
-        >
-          <div style={{ display: 'flex', flexWrap: 'wrap', gap: 'var(--space-1)' }}>{!isNew && actions}</div>
-          <div style={{ display: 'flex', gap: 'var(--space-2)' }}>
+        <div className="item-dialog-footer">
+          <div className="item-dialog-actions">{!isNew && actions}</div>
+          <div className="dialog-buttons">
             <button type="button" className="planner-btn" onClick={onClose}>
               취소
             </button>

@@ -1,4 +1,4 @@
-import { useEffect, useRef, type CSSProperties } from 'react';
+import { useEffect, useRef } from 'react';
 import { DialogBackdrop } from '../shared/DialogBackdrop';
 import { trapTab } from '../shared/focusTrap';
 import { CATEGORIES } from './categories';
@@ -7,13 +7,6 @@ import { useDayStore } from './useDayStore';
 
 export const TITLE_MAX_LENGTH = 200;
 const FOCUS_DELAY_MS = 50;
-
-const labelStyle: CSSProperties = {
-  display: 'block',
-  fontSize: 'var(--text-sm)',
-  color: 'var(--text-secondary)',
-  marginBottom: 'var(--space-1)',
-};
 
 const START_CHOICES = startChoices();
 
@@ -65,11 +58,11 @@ export function TimeBlockEditor() {
         aria-modal="true"
         onClick={(event) => event.stopPropagation()}
       >
-        <div style={{ fontSize: 'var(--text-lg)', fontWeight: 'var(--weight-semibold)', marginBottom: 'var(--space-4)' }}>
+        <div className="dialog-heading">
           {block.isNew ? '새 타임블록' : '타임블록 수정'}
         </div>
-        <div style={{ marginBottom: 'var(--space-3)' }}>
-          <label style={labelStyle} htmlFor="time-block-title">
+        <div className="time-block-editor-field">
+          <label className="dialog-label" htmlFor="time-block-title">
             제목
           </label>
           <input
@@ -86,16 +79,9 @@ export function TimeBlockEditor() {
             }}
           />
         </div>
-        <div
-          style={{
-            display: 'grid',
-            gridTemplateColumns: '1fr 1fr',
-            gap: 'var(--space-3)',
-            marginBottom: 'var(--space-3)',
-          }}
-        >
+        <div className="time-block-editor-times">
           <div>
-            <label style={labelStyle} htmlFor="time-block-start">
+            <label className="dialog-label" htmlFor="time-block-start">
               시작
             </label>
             <select
@@ -112,7 +98,7 @@ export function TimeBlockEditor() {
             </select>
           </div>
           <div>
-            <label style={labelStyle} htmlFor="time-block-end">
+            <label className="dialog-label" htmlFor="time-block-end">
               종료
             </label>
             <select
@@ -129,48 +115,33 @@ export function TimeBlockEditor() {
             </select>
           </div>
         </div>
-        <div style={{ marginBottom: 'var(--space-5)' }}>
-          <div style={{ ...labelStyle, marginBottom: 'var(--space-2)' }}>카테고리</div>
-          <div style={{ display: 'flex', flexWrap: 'wrap', gap: 'var(--space-2)' }}>
+        <div className="time-block-editor-categories">
+          <div className="dialog-label">카테고리</div>
+          <div className="category-choices">
             {CATEGORIES.map((category) => {
               const chosen = category.id === block.category;
               return (
                 <button
                   key={category.id}
                   type="button"
-                  className="planner-btn"
+                  className="planner-btn category-choice"
                   aria-pressed={chosen}
                   onClick={() => update({ category: category.id })}
                   style={{
-                    display: 'flex',
-                    alignItems: 'center',
-                    gap: 'var(--space-1)',
                     background: chosen ? `${category.color}33` : 'transparent',
                     border: chosen ? `1px solid ${category.color}` : '1px solid transparent',
                   }}
                 >
-                  <span
-                    style={{
-                      width: 8,
-                      height: 8,
-                      borderRadius: 'var(--radius-sm)',
-                      background: category.color,
-                    }}
-                  />
+                  <span className="category-swatch" style={{ background: category.color }} />
                   {category.label}
                 </button>
               );
             })}
           </div>
         </div>
-        <div style={{ display: 'flex', justifyContent: 'flex-end', gap: 'var(--space-2)' }}>
+        <div className="dialog-buttons">
           {!block.isNew && (
-            <button
-              type="button"
-              className="planner-btn"
-              style={{ color: 'var(--text-danger)' }}
-              onClick={() => void deleteTimeBlock(block.id)}
-            >
+            <button type="button" className="planner-btn danger" onClick={() => void deleteTimeBlock(block.id)}>
               삭제
             </button>
           )}

@@ -1,5 +1,5 @@
 import { Clock } from 'lucide-react';
-import { useCallback, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState, type CSSProperties, type MouseEvent as ReactMouseEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import type { TimeBlock } from '../client/types';
 import { makeId } from '../shared/makeId';
 import { useClock } from '../shared/useClock';
@@ -12,9 +12,7 @@ import { CATEGORIES, categoryOf } from './categories';
 import { NowLine } from './NowLine';
 import { SLOT_COUNT, SLOT_HOURS, slotLabel } from './slots';
 import {
-  BLOCK_LEFT,
   SLOT_HEIGHT,
-  SLOT_LABEL_WIDTH,
   blockBackground,
   blockHeight,
   blockTop,
@@ -53,6 +51,12 @@ function openNewBlock(range: { startSlot: number; endSlot: number }): void {
 
 function hourLabel(k: number): string {
   return k % 2 === 0 ? `${String(SLOT_HOURS[k / 2]).padStart(2, '0')}:00` : '';
+}
+
+// What a block takes from its place and its category; the rest of its look is the
+// stylesheet's, where the category colour arrives as a custom property.
+function blockStyle(top: number, height: number, color: string, background: string): CSSProperties {
+  return { top, height, background, '--category-color': color } as CSSProperties;
 }
 
 export function TimeBox() {
@@ -149,77 +153,44 @@ export function TimeBox() {
   const busy = dragRange !== null || resize !== null;
 
   return (
-    <div style={{ display: 'flex', flexDirection: 'column', flex: 1, minHeight: 0 }}>
+    <div className="time-box">
       <div className="section-title time-box-title">
         <span className="time-box-title-text">
-          <Clock size={12} style={{ marginRight: 4, position: 'relative', top: 1 }} />
+          <Clock size={12} className="time-box-clock" />
           Time box
         </span>
         <span className="time-box-legend">
           {CATEGORIES.map((category) => (
-            <span
-              key={category.id}
-              className="time-box-legend-entry"
-              style={{ fontSize: 'var(--text-xs)', color: 'var(--text-tertiary)', opacity: 0.7 }}
-            >
-              <span style={{ width: 6, height: 6, borderRadius: 'var(--radius-sm)', background: category.color }} />
+            <span key={category.id} className="time-box-legend-entry">
+              <span className="time-box-legend-swatch" style={{ background: category.color }} />
               {category.label}
             </span>
           ))}
         </span>
       </div>
-      <div
-        ref={card}
-        className="section-card"
-        data-time-box=""
-        style={{
-          padding: 'var(--space-2) 0',
-          flex: 1,
-          minHeight: 0,
-          overflowY: 'auto',
-          userSelect: busy ? 'none' : undefined,
-        }}
-      >
-        <div ref={layer} style={{ position: 'relative' }}>
+      <div ref={card} className={busy ? 'section-card time-box-card dragging' : 'section-card time-box-card'} data-time-box="">
+        <div ref={layer} className="time-box-layer">
           {SLOTS.map((k) => (
             <div
               key={k}
               data-slot={k}
               className={k % 2 === 0 ? 'time-slot hour-start' : 'time-slot'}
-              style={{ display: 'flex', paddingLeft: 'var(--space-2)' }}
               onPointerDown={(event) => startSweep(event, k)}
               onDoubleClick={() => {
                 if (editable) openNewBlock(doubleClickRange(k));
               }}
             >
-              <span
-                style={{
-                  width: SLOT_LABEL_WIDTH,
-                  flexShrink: 0,
-                  fontSize: 'var(--text-xs)',
-                  color: 'var(--text-tertiary)',
-                  lineHeight: `${SLOT_HEIGHT}px`,
-                }}
-              >
-                {hourLabel(k)}
-              </span>
-              <span style={{ flex: 1 }} />
+              <span className="time-slot-label">{hourLabel(k)}</span>
+              <span className="time-slot-fill" />
             </div>
           ))}
           {dragRange && moved && (
             <div
+              className="time-box-sweep"
               data-drag-range=""
               style={{
-                position: 'absolute',
-                left: BLOCK_LEFT,
-                right: 'var(--space-2)',
                 top: Math.min(dragRange.startSlot, dragRange.currentSlot) * SLOT_HEIGHT,
                 height: (Math.abs(dragRange.currentSlot - dragRange.startSlot) + 1) * SLOT_HEIGHT,
-                background: 'var(--color-slot-highlight)',
-                border: '1.5px dashed var(--cat-work)',
-                borderRadius: 'var(--radius-md)',
-                pointerEvents: 'none',
-                zIndex: 'var(--z-drag)',
               }}
             />
           )}
@@ -230,75 +201,29 @@ export function TimeBox() {
             return (
               <div
                 key={block.id}
-                className="time-block"
+                className={editable ? 'time-block editable' : 'time-block'}
                 data-block-id={block.id}
-                style={{
-                  position: 'absolute',
-                  top: blockTop(block.startSlot),
-                  height,
-                  left: BLOCK_LEFT,
-                  right: 'var(--space-2)',
-                  zIndex: 'var(--z-block)',
-                  background: blockBackground(category.color, isDark),
-                  borderLeft: `2px solid ${category.color}`,
-                  borderRadius: 'var(--radius-md)',
-                  padding: '2px var(--space-2)',
-                  fontSize: 'var(--text-sm)',
-                  display: 'flex',
-                  flexDirection: 'column',
-                  justifyContent: 'flex-start',
-                  overflow: 'hidden',
-                  cursor: editable ? 'pointer' : 'default',
-                }}
+                style={blockStyle(blockTop(block.startSlot), height, category.color, blockBackground(category.color, isDark))}
                 onClick={() => {
                   if (resizeJustEnded.current) return;
                   if (editable && resize === null) useDayStore.getState().setEditBlock({ ...block });
                 }}
                 onContextMenu={(event) => showBlockMenu(event, block)}
               >
-                <div
-                  style={{
-                    fontWeight: 'var(--weight-medium)',
-                    lineHeight: 'var(--lh-tight)',
-                    whiteSpace: 'nowrap',
-                    overflow: 'hidden',
-                    textOverflow: 'ellipsis',
-                  }}
-                >
-                  {block.title}
-                </div>
+                <div className="time-block-title">{block.title}</div>
                 {showsTimes(height) && (
-                  <div style={{ fontSize: 'var(--text-xs)', color: 'var(--text-secondary)' }}>
+                  <div className="time-block-times">
                     {slotLabel(block.startSlot)} – {slotLabel(end)}
                   </div>
                 )}
                 {editable && (
                   <div
+                    className="time-block-handle"
                     data-resize-handle=""
                     onPointerDown={(event) => startResize(event, block)}
                     onClick={(event) => event.stopPropagation()}
-                    style={{
-                      position: 'absolute',
-                      left: 0,
-                      right: 0,
-                      bottom: 0,
-                      height: 8,
-                      cursor: 'ns-resize',
-                      zIndex: 'var(--z-resize)',
-                      display: 'flex',
-                      alignItems: 'center',
-                      justifyContent: 'center',
-                    }}
                   >
-                    <span
-                      style={{
-                        width: 24,
-                        height: 3,
-                        borderRadius: 'var(--radius-full)',
-                        background: category.color,
-                        opacity: 0.5,
-                      }}
-                    />
+                    <span className="time-block-handle-bar" />
                   </div>
                 )}
               </div>
@@ -307,18 +232,7 @@ export function TimeBox() {
           {editable && <NowLine getNow={getNow} />}
         </div>
       </div>
-      {editable && (
-        <div
-          style={{
-            textAlign: 'center',
-            fontSize: 'var(--text-xs)',
-            color: 'var(--text-tertiary)',
-            marginTop: 'var(--space-1)',
-          }}
-        >
-          드래그로 생성 · 더블클릭으로 추가 · 하단 드래그로 리사이즈
-        </div>
-      )}
+      {editable && <div className="time-box-hint">드래그로 생성 · 더블클릭으로 추가 · 하단 드래그로 리사이즈</div>}
       <TimeBlockEditor />
     </div>
   );

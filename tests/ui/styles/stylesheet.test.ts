@@ -2,12 +2,12 @@ import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { SLOT_HEIGHT } from '@/day/timeBoxGeometry';
+import { BLOCK_LEFT, SLOT_HEIGHT, SLOT_LABEL_WIDTH } from '@/day/timeBoxGeometry';
 
 const stylesDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui/styles');
 const read = (name: string) => readFileSync(path.join(stylesDir, `${name}.css`), 'utf8');
-const [animations, backlog, base, calendar, frame, index, kanban, markdown, priorities, shared, timebox, tokens] = [
-  'animations', 'backlog', 'base', 'calendar', 'frame', 'index', 'kanban', 'markdown', 'priorities', 'shared', 'timebox', 'tokens',
+const [animations, backlog, base, calendar, frame, index, itemDialog, kanban, markdown, priorities, shared, timebox, tokens] = [
+  'animations', 'backlog', 'base', 'calendar', 'frame', 'index', 'item-dialog', 'kanban', 'markdown', 'priorities', 'shared', 'timebox', 'tokens',
 ].map(read);
 
 // The bodies of the rules whose selector is exactly `selector`, in order.
@@ -129,8 +129,15 @@ describe('design tokens', () => {
   it('every token a rule or a component uses is declared, so it has a value in both themes', () => {
     const used = usedTokens();
     expect(used.size).toBeGreaterThan(40);
-    // The root's tokens, or the dark palette.
-    for (const [name, where] of used) expect(light[name] ?? darkPalette[name], `${name} in ${where}`).toBeDefined();
+    // Besides the root's tokens: the dark palette, and the few properties that one part of
+    // the page declares for its own rules (the time box's widths, a block's category colour).
+    const local = new Set(['--slot-label-width', '--block-left', '--category-color']);
+    for (const [name, where] of used) {
+      if (local.has(name)) continue;
+      expect(light[name] ?? darkPalette[name], `${name} in ${where}`).toBeDefined();
+    }
+    expect(timebox).toMatch(/--slot-label-width: /);
+    expect(readFileSync(path.resolve(stylesDir, '../day/TimeBox.tsx'), 'utf8')).toContain("'--category-color'");
   });
 
   it.each(Object.entries(themes))('keeps text readable on every background (%s)', (_theme, set) => {
@@ -203,8 +210,8 @@ describe('design tokens', () => {
 
 describe('stylesheet', () => {
   it('is one stylesheet built from every part', () => {
-    const parts = ['tokens', 'base', 'animations', 'shared', 'markdown', 'frame', 'backlog', 'calendar', 'timebox', 'kanban', 'priorities'];
-    expect(index.match(/@import '\.\/([a-z]+)\.css';/g)!.map((l) => l.slice(11, -6))).toEqual(parts);
+    const parts = ['tokens', 'base', 'animations', 'shared', 'markdown', 'frame', 'backlog', 'calendar', 'timebox', 'kanban', 'item-dialog', 'priorities'];
+    expect(index.match(/@import '\.\/([a-z-]+)\.css';/g)!.map((l) => l.slice(11, -6))).toEqual(parts);
   });
 
   it('defines the four animations', () => {
@@ -218,12 +225,13 @@ describe('stylesheet', () => {
   });
 
   it.each([
-    [shared, ['.planner-btn', '.planner-btn.primary', '.section-title', '.section-card', '.badge', '.badge-secondary', '.badge-success', '.badge-warning', '.badge-danger', '.block-overlay', '.block-modal', '.planner-input', '.select-input', '.sm-icon', '.checkbox', '.checkbox.checked', '.kbd']],
+    [shared, ['.dialog-heading', '.dialog-label', '.dialog-buttons', '.planner-btn', '.planner-btn.primary', '.section-title', '.section-card', '.badge', '.badge-secondary', '.badge-success', '.badge-warning', '.badge-danger', '.block-overlay', '.block-modal', '.planner-input', '.select-input', '.sm-icon', '.checkbox', '.checkbox.checked', '.kbd']],
     [markdown, ['.markdown-body', '.markdown-compact']],
     [frame, ['.app-shell', '.app-sidebar', '.sidebar-logo', '.sidebar-btn', '.sidebar-btn.active', '.app-main', '.app-header', '.planner-grid', '.planner-col', '.resize-handle']],
     [backlog, ['.backlog-toggle', '.backlog-toggle.shifted', '.backlog-toggle-label', '.backlog-badge', '.backlog-sidebar', '.backlog-sidebar.open']],
     [calendar, ['.calendar-day', '.calendar-day.today', '.calendar-day.viewed', '.calendar-day-dot']],
-    [timebox, ['.time-slot', '.time-slot.hour-start', '.time-block:hover']],
+    [timebox, ['.time-slot', '.time-slot.hour-start', '.time-block:hover', '.time-box', '.time-box-sweep', '.time-block-handle', '.time-block-handle-bar', '.time-box-hint', '.category-choice']],
+    [itemDialog, ['.block-modal.item-dialog', '.item-dialog-switch', '.item-dialog-preview', '.item-dialog-textarea', '.item-dialog-footer']],
     [kanban, ['.kanban-board', '.kanban-col', '.kanban-item', '.drag-handle']],
     [priorities, ['.priority-row', '.completion-celebrate']],
   ])('has the shared classes %#', (css, selectors) => {
@@ -240,6 +248,20 @@ describe('stylesheet', () => {
     expect(declarations(ruleBody(calendar, '.calendar-day:not(.viewed):hover'))).toEqual({ background: 'var(--bg-hover)' });
     expect(declarations(ruleBody(calendar, '.calendar-day.viewed'))).toMatchObject({ background: 'var(--accent)', color: 'white' });
     expect(calendar).toMatch(/\.sm-icon\.calendar-arrow,\s*\.sm-icon\.calendar-arrow:hover \{[^}]*opacity: 0\.6;/);
+  });
+
+  it('draws the time box with the widths that its slot arithmetic uses', () => {
+    expect(declarations(ruleBody(timebox, '.time-box'))).toMatchObject({
+      '--slot-label-width': `${SLOT_LABEL_WIDTH}px`,
+      '--block-left': `${BLOCK_LEFT}px`,
+    });
+    expect(declarations(ruleBody(timebox, '.time-block-handle-bar')).background).toBe('var(--category-color)');
+  });
+
+  // A rule that replaces an inline style must still win where the inline style won.
+  it('keeps a dangerous button red and a dialog switch small under the pointer', () => {
+    expect(shared).toMatch(/\.planner-btn\.danger,\s*\.planner-btn\.danger:hover \{\s*color: var\(--text-danger\);/);
+    expect(declarations(ruleBody(itemDialog, '.item-dialog-switch > .planner-btn'))).toEqual({ 'font-size': 'var(--text-xs)', padding: '2px var(--space-2)' });
   });
 
   it('gives text fields no focus outline and everything else the accent ring', () => {
