@@ -1,5 +1,4 @@
-// Closing the window hides it while a tray can bring it back, and quits otherwise;
-// nothing else the window reports changes it.
+// Closing the window hides it while a tray can bring it back, and quits otherwise.
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
@@ -45,19 +44,6 @@ TEST(WindowEvents, WithoutATrayCloseQuitsWithCodeZero) {
 TEST(WindowEvents, NoTrayIconIsNoTray) {
   auto app = testing::make_app_with_main_window();
   EXPECT_FALSE(tray_reachable(*app));
-}
-
-TEST(WindowEvents, OtherEventsDoNothing) {
-  auto app = testing::make_app_with_main_window();
-  ShellWindow* window = app->get_window("main");
-  window->show();
-  for (const auto kind : {WindowEvent::Kind::Resized, WindowEvent::Kind::Moved, WindowEvent::Kind::Focused,
-                          WindowEvent::Kind::Unfocused}) {
-    WindowEvent event(kind);
-    on_window_event(*app, *window, event);
-    EXPECT_FALSE(event.close_prevented());
-    EXPECT_TRUE(window->isVisible());
-  }
 }
 
 TEST(WindowEvents, MainWindowFollowsItsConfiguration) {

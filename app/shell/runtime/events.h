@@ -1,6 +1,7 @@
 #pragma once
 // The events the shell hands to the program's hooks. They carry only what the hooks
-// look at, so tests can build them by hand.
+// look at, so tests can build them by hand; events no hook reacts to (resizing, moving,
+// focus, the pointer passing over the tray icon) are not reported at all.
 
 #include <string>
 
@@ -8,12 +9,12 @@ namespace quelmora::shell {
 
 class WindowEvent {
  public:
-  enum class Kind { CloseRequested, Resized, Moved, Focused, Unfocused };
+  enum class Kind { CloseRequested };
 
   explicit WindowEvent(Kind kind) : kind_(kind) {}
   Kind kind() const { return kind_; }
 
-  // Only meaningful for CloseRequested: the window stays open.
+  // The window stays open.
   void prevent_close() { close_prevented_ = true; }
   bool close_prevented() const { return close_prevented_; }
 
@@ -26,7 +27,7 @@ enum class MouseButton { Left, Right, Middle };
 enum class ButtonState { Up, Down };
 
 struct TrayEvent {
-  enum class Kind { Click, DoubleClick, Enter, Move, Leave };
+  enum class Kind { Click, DoubleClick };
   Kind kind = Kind::Click;
   MouseButton button = MouseButton::Left;
   ButtonState state = ButtonState::Up;  // Click only

@@ -18,37 +18,13 @@ ShellWindow::ShellWindow(const WindowConfig& config, EventHook hook)
 
 void ShellWindow::set_content(QWidget* content) { layout()->addWidget(content); }
 
-void ShellWindow::emit_event(WindowEvent& event) {
-  if (hook_) hook_(*this, event);
-}
-
 void ShellWindow::closeEvent(QCloseEvent* event) {
   WindowEvent window_event(WindowEvent::Kind::CloseRequested);
-  emit_event(window_event);
+  if (hook_) hook_(*this, window_event);
   if (window_event.close_prevented()) {
     event->ignore();
   } else {
     event->accept();
-  }
-}
-
-void ShellWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  WindowEvent window_event(WindowEvent::Kind::Resized);
-  emit_event(window_event);
-}
-
-void ShellWindow::moveEvent(QMoveEvent* event) {
-  QWidget::moveEvent(event);
-  WindowEvent window_event(WindowEvent::Kind::Moved);
-  emit_event(window_event);
-}
-
-void ShellWindow::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange) {
-    WindowEvent window_event(isActiveWindow() ? WindowEvent::Kind::Focused : WindowEvent::Kind::Unfocused);
-    emit_event(window_event);
   }
 }
 

@@ -23,13 +23,8 @@ class ShellWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
-  void emit_event(WindowEvent& event);
-
   std::string label_;
   EventHook hook_;
 };

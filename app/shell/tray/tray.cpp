@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
-#include "shell/assets/embedded.h"
 #include "shell/runtime/application.h"
 
 namespace quelmora::shell {
@@ -27,7 +26,6 @@ QAction* add_item(QMenu& menu, Application& app, const char* id, const QString& 
 TrayIcon::TrayIcon(Application& app, const QImage& image)
     : QSystemTrayIcon(QIcon(QPixmap::fromImage(image))),
       app_(app),
-      image_(image),
       menu_(new QMenu()),
       sorter_(std::chrono::milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()),
               [this](const TrayEvent& event) { on_sorted(event); }) {
@@ -104,12 +102,9 @@ std::optional<MouseButton> pressed_button(QSystemTrayIcon::ActivationReason reas
 }
 
 Status<std::string> setup_tray(Application& app) {
-  const auto png = embedded_icon_png();
-  QImage image;
-  if (!image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG")) {
-    return Err{std::string("the tray image could not be decoded")};
-  }
-  image = image.convertToFormat(QImage::Format_RGBA8888);
+  // The window icon's picture, decoded once with the context.
+  const QImage& image = app.context().default_icon;
+  if (image.isNull()) return Err{std::string("the tray image could not be decoded")};
   auto icon = std::make_unique<TrayIcon>(app, image);
   icon->show();
   app.set_tray(std::move(icon));

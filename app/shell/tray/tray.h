@@ -2,6 +2,7 @@
 // The tray icon keeps the program reachable while its window is hidden, and is the only
 // place from which the user ends it.
 
+#include <QImage>
 #include <QPoint>
 #include <QSystemTrayIcon>
 #include <memory>
@@ -44,8 +45,6 @@ class TrayIcon : public QSystemTrayIcon {
   ~TrayIcon() override;
 
   QMenu* menu() const { return menu_.get(); }
-  // The picture as decoded, before the platform scales or converts it.
-  const QImage& image() const { return image_; }
   // True while a press waits to learn whether a second one follows.
   bool sorting_click() const { return sorter_.waiting(); }
 
@@ -58,7 +57,6 @@ class TrayIcon : public QSystemTrayIcon {
   void on_sorted(const TrayEvent& event);
 
   Application& app_;
-  QImage image_;
   std::unique_ptr<QMenu> menu_;
   TrayClickSorter sorter_;
   QPoint menu_at_;

@@ -41,8 +41,7 @@ constexpr char kBridgeScript[] = R"JS(
       resolve(bridge);
     });
   });
-  function invoke(name, args, options) {
-    void options;
+  function invoke(name, args) {
     return new Promise(function (resolve, reject) {
       var text;
       try {
@@ -73,9 +72,9 @@ QString web_channel_client() {
   return QString::fromUtf8(file.readAll());
 }
 
-}  // namespace
-
 QString bridge_script_source() { return QString::fromUtf8(kBridgeScript).arg(web_channel_client()); }
+
+}  // namespace
 
 Bridge::Bridge(Application& app, QString window_label, QWebEnginePage* page, QObject* parent)
     : QObject(parent), app_(app), window_label_(std::move(window_label)), page_(page) {}

@@ -1,5 +1,5 @@
 #pragma once
-// The page's way into the program: window.quelmora.invoke(name, args, options) reaches
+// The page's way into the program: window.quelmora.invoke(name, args) reaches
 // Bridge::invoke over the web channel, on the main thread; the program's commands then
 // run on the command worker, and the answer comes back to the main thread as the signal
 // `replied`, which settles the page's promise.
@@ -9,7 +9,6 @@
 #include <QString>
 
 class QWebEnginePage;
-class QWebEngineScript;
 
 namespace quelmora::shell {
 
@@ -34,8 +33,5 @@ class Bridge : public QObject {
   QString window_label_;
   QPointer<QWebEnginePage> page_;
 };
-
-// The script that runs in the page's main world when each document is created.
-QString bridge_script_source();
 
 }  // namespace quelmora::shell
