@@ -64,7 +64,7 @@ class WaitingCommandTest : public ::testing::Test {
   void SetUp() override {
     Builder builder;
     builder.plugin(make_notification_plugin())
-        .invoke_handler([this](Application&, std::string_view command, const Json&) -> std::optional<Reply> {
+        .commands([this](Application&, std::string_view command, const Json&) -> std::optional<Reply> {
           if (command == "wait") {
             started.set_value();
             released_in_time = release.get_future().wait_for(3s) == std::future_status::ready;

@@ -35,7 +35,7 @@ std::unique_ptr<Application> make_app(SetupHook setup) {
       .plugin(make_dialog_plugin())
       .setup(std::move(setup))
       .on_window_event(&on_window_event)
-      .invoke_handler([](Application& app, std::string_view command, const Json& args) {
+      .commands([](Application& app, std::string_view command, const Json& args) {
         return invoke_handler(app.state(), command, args);
       });
   auto app = std::move(builder).build(build_app_context());

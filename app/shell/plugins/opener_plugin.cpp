@@ -10,6 +10,7 @@ namespace {
 
 class OpenerPlugin : public Plugin {
  public:
+  // The name the page calls it by (see the header), not a description.
   std::string name() const override { return "shell"; }
 
   bool handle(Application&, std::string_view command, const Json& args, Responder& respond) override {

@@ -1,7 +1,9 @@
 #pragma once
-// The "shell" plugin: opens outside addresses with the system's default program. The
-// page's links use it; its one command, "plugin:shell|open", takes only web and mail
-// addresses, never a local path or a program.
+// Opens outside addresses with the system's default program. The page's links use it;
+// its one command, "plugin:shell|open", takes only web and mail addresses, never a local
+// path or a program. The page addresses the plugin as "shell", so that registered name
+// stays; the code is named for what it does, which "shell" would not tell apart from
+// the shell itself.
 
 #include <QUrl>
 #include <memory>

@@ -62,8 +62,8 @@ Builder& Builder::on_window_event(WindowEventHook hook) {
   return *this;
 }
 
-Builder& Builder::invoke_handler(InvokeHandler handler) {
-  invoke_ = std::move(handler);
+Builder& Builder::commands(CommandHandler handler) {
+  commands_ = std::move(handler);
   return *this;
 }
 
@@ -96,7 +96,7 @@ Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
   app->plugins_ = std::move(plugins_);
   app->setup_ = std::move(setup_);
   app->window_event_ = std::move(window_event_);
-  app->invoke_ = std::move(invoke_);
+  app->command_handler_ = std::move(commands_);
   app->home_ = std::make_unique<QObject>();
   app->commands_ = std::make_unique<CommandWorker>(app->home_.get());
   // Logging out ends the program too; the session manager waits while this runs.
@@ -258,7 +258,7 @@ void Application::invoke(const InvokeRequest& request, Responder respond) {
 
 Reply Application::run_program_command(const std::string& command, const Json& args) {
   try {
-    std::optional<Reply> reply = invoke_ ? invoke_(*this, command, args) : std::nullopt;
+    std::optional<Reply> reply = command_handler_ ? command_handler_(*this, command, args) : std::nullopt;
     return reply ? std::move(*reply) : error_reply(command_not_found_text(command));
   } catch (const std::exception& e) {
     return error_reply(e.what());

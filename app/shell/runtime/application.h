@@ -27,7 +27,9 @@ class Application;
 
 using SetupHook = std::function<Status<std::string>(Application&)>;
 using WindowEventHook = std::function<void(Application&, ShellWindow&, WindowEvent&)>;
-using InvokeHandler = std::function<std::optional<Reply>(Application&, std::string_view, const Json&)>;
+// Runs one of the program's own commands; no answer means the name is none of them.
+// The program hands the core's `invoke_handler` in here.
+using CommandHandler = std::function<std::optional<Reply>(Application&, std::string_view, const Json&)>;
 // What the end-to-end harness may observe (notifications shown, window state).
 using TestObserver = std::function<void(const Json&)>;
 
@@ -46,7 +48,7 @@ class Builder {
   Builder& plugin(std::unique_ptr<Plugin> plugin);
   Builder& setup(SetupHook hook);
   Builder& on_window_event(WindowEventHook hook);
-  Builder& invoke_handler(InvokeHandler handler);
+  Builder& commands(CommandHandler handler);
 
   // Checks the context and creates the Qt application (unless one exists, as in tests).
   Result<std::unique_ptr<Application>> build(AppContext context) &&;
@@ -55,7 +57,7 @@ class Builder {
   std::vector<std::unique_ptr<Plugin>> plugins_;
   SetupHook setup_;
   WindowEventHook window_event_;
-  InvokeHandler invoke_;
+  CommandHandler commands_;
 };
 
 class Application {
@@ -125,7 +127,7 @@ class Application {
   std::vector<std::unique_ptr<Plugin>> plugins_;
   SetupHook setup_;
   WindowEventHook window_event_;
-  InvokeHandler invoke_;
+  CommandHandler command_handler_;
 
   QWebEngineProfile* profile_ = nullptr;  // deleted after the pages that use it
   std::vector<std::unique_ptr<ShellWindow>> windows_;

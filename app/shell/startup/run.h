@@ -20,7 +20,9 @@ struct ContextThreadError {
 };
 
 // Runs `factory` on a thread of its own with a stack of `stack_size` bytes, and waits
-// for it.
+// for it. The context is built there so that its construction has a stack of known size
+// whatever the main thread was given (ulimit -s, the platform's default); the thread is
+// joined before the application exists, so nothing else runs beside it.
 Result<AppContext, ContextThreadError> build_context_on_thread(const ContextFactory& factory,
                                                                std::size_t stack_size = kContextThreadStack);
 
