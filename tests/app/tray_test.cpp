@@ -66,7 +66,7 @@ TEST_F(TrayTest, IconTooltipAndMenu) {
 TEST_F(TrayTest, DoubleClickWithAnyButtonShowsTheWindow) {
   for (const MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
     window->hide();
-    handle_tray_click(*app, TrayEvent{TrayEvent::Kind::DoubleClick, button, ButtonState::Up});
+    handle_tray_click(*app, TrayEvent{TrayEvent::Kind::DoubleClick, button});
     EXPECT_TRUE(window->isVisible()) << static_cast<int>(button);
   }
 }
@@ -74,8 +74,9 @@ TEST_F(TrayTest, DoubleClickWithAnyButtonShowsTheWindow) {
 TEST_F(TrayTest, OtherTrayEventsLeaveTheWindowAlone) {
   using K = TrayEvent::Kind;
   const std::vector<TrayEvent> events = {
-      {K::Click, MouseButton::Left, ButtonState::Down},  {K::Click, MouseButton::Left, ButtonState::Up},
-      {K::Click, MouseButton::Right, ButtonState::Down}, {K::Click, MouseButton::Middle, ButtonState::Up},
+      {K::Click, MouseButton::Left},
+      {K::Click, MouseButton::Right},
+      {K::Click, MouseButton::Middle},
   };
   window->hide();
   for (const auto& event : events) handle_tray_click(*app, event);
@@ -109,7 +110,7 @@ TEST_F(TrayTest, QuitEndsTheRunningLoopWithCodeZeroWhileHidden) {
 TEST_F(TrayTest, MinimizedWindowIsNotRestored) {
   window->showMinimized();
   window->hide();
-  handle_tray_click(*app, TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Left, ButtonState::Up});
+  handle_tray_click(*app, TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Left});
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(window->isMinimized());
 }
@@ -117,7 +118,7 @@ TEST_F(TrayTest, MinimizedWindowIsNotRestored) {
 TEST_F(TrayTest, MissingMainWindowIsIgnored) {
   auto bare = testing::make_app();
   ASSERT_TRUE(setup_tray(*bare));
-  handle_tray_click(*bare, TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Left, ButtonState::Up});
+  handle_tray_click(*bare, TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Left});
   handle_tray_menu(*bare, MenuEvent{"show"});
   EXPECT_FALSE(bare->requested_exit());
 }

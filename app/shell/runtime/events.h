@@ -24,13 +24,12 @@ class WindowEvent {
 };
 
 enum class MouseButton { Left, Right, Middle };
-enum class ButtonState { Up, Down };
 
+// A Click is one press of the button, sorted from the start of a double-click.
 struct TrayEvent {
   enum class Kind { Click, DoubleClick };
   Kind kind = Kind::Click;
   MouseButton button = MouseButton::Left;
-  ButtonState state = ButtonState::Up;  // Click only
 };
 
 struct MenuEvent {

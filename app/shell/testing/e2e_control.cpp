@@ -43,7 +43,7 @@ void perform(Application& app, const std::string& line) {
   if (line == "close") {
     if (auto* window = app.get_window("main")) window->close();
   } else if (line == "tray-double-click") {
-    handle_tray_click(app, TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Left, ButtonState::Up});
+    handle_tray_click(app, TrayEvent{TrayEvent::Kind::DoubleClick, MouseButton::Left});
   } else if (line == "tray-left-press") {
     if (auto* tray = qobject_cast<TrayIcon*>(app.tray())) emit tray->activated(QSystemTrayIcon::Trigger);
   } else if (line.starts_with("tray-menu ")) {

@@ -26,13 +26,13 @@ void TrayClickSorter::press(MouseButton button) {
 void TrayClickSorter::double_click(MouseButton button) {
   timer_.stop();
   pending_.reset();
-  sorted_(TrayEvent{TrayEvent::Kind::DoubleClick, button, ButtonState::Up});
+  sorted_(TrayEvent{TrayEvent::Kind::DoubleClick, button});
 }
 
 void TrayClickSorter::settle() {
   timer_.stop();
   const auto button = std::exchange(pending_, std::nullopt);
-  if (button) sorted_(TrayEvent{TrayEvent::Kind::Click, *button, ButtonState::Down});
+  if (button) sorted_(TrayEvent{TrayEvent::Kind::Click, *button});
 }
 
 }  // namespace quelmora::shell

@@ -15,7 +15,7 @@ namespace quelmora::shell {
 
 class TrayClickSorter {
  public:
-  // Receives a single press (Click, Down) once the interval has passed without a second
+  // Receives a single press (Click) once the interval has passed without a second
   // press of the same button, or a DoubleClick at the second press.
   using Sorted = std::function<void(const TrayEvent&)>;
 
