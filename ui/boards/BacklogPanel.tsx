@@ -1,14 +1,23 @@
 import { useDroppable } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { ChevronLeft, ChevronRight, Inbox } from 'lucide-react';
-import { useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 import type { KanbanItem } from '../client/types';
 import { useSettingsStore } from '../shared/useSettingsStore';
 import { columnItems } from './boardColumns';
 import { EditCardDialog, NewCardDialog } from './CardDialogs';
 import { COLUMN_DROP_PREFIX } from './dragRouting';
 import { KanbanCard } from './KanbanCard';
-import { columnCountStyle, columnHeaderStyle, columnLabelStyle, DROP_OUTLINE } from './KanbanColumn';
+import {
+  CARD_ROW_ESTIMATE,
+  cardKey,
+  columnCountStyle,
+  columnHeaderStyle,
+  columnLabelStyle,
+  DROP_OUTLINE,
+  useDraggedId,
+} from './KanbanColumn';
+import { VirtualRows } from './VirtualRows';
 import { useItemsStore } from './useItemsStore';
 
 const BACKLOG = 'backlog';
@@ -24,6 +33,15 @@ export function BacklogPanel() {
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [creating, setCreating] = useState(false);
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${BACKLOG}`, data: { column: BACKLOG } });
+  const scrollRef = useRef<HTMLDivElement | null>(null);
+  const draggedId = useDraggedId();
+  const setListRef = useCallback(
+    (node: HTMLDivElement | null) => {
+      scrollRef.current = node;
+      setNodeRef(node);
+    },
+    [setNodeRef],
+  );
 
   return (
     <>
@@ -46,7 +64,7 @@ export function BacklogPanel() {
           <span style={columnCountStyle}>{backlog.length}</span>
         </div>
         <div
-          ref={setNodeRef}
+          ref={setListRef}
           data-column={BACKLOG}
           style={{
             flex: 1,
@@ -64,15 +82,21 @@ export function BacklogPanel() {
                 <div style={{ fontSize: 'var(--text-xs)' }}>드래그하여 추가</div>
               </div>
             ) : (
-              backlog.map((card) => (
-                <KanbanCard
-                  key={card.id}
-                  item={card}
-                  columnKey={BACKLOG}
-                  onRemove={(id, column) => void removeKanban(id, column)}
-                  onOpen={setOpenCard}
-                />
-              ))
+              <VirtualRows
+                items={backlog}
+                rowKey={cardKey}
+                estimateSize={CARD_ROW_ESTIMATE}
+                scrollRef={scrollRef}
+                keepKey={draggedId}
+                renderRow={(card) => (
+                  <KanbanCard
+                    item={card}
+                    columnKey={BACKLOG}
+                    onRemove={(id, column) => void removeKanban(id, column)}
+                    onOpen={setOpenCard}
+                  />
+                )}
+              />
             )}
           </SortableContext>
         </div>

@@ -1,16 +1,22 @@
 import { useDroppable } from '@dnd-kit/core';
 import { Inbox, Lightbulb } from 'lucide-react';
-import { useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 import type { BrainDumpItem } from '../client/types';
 import { AddButton } from '../shared/AddButton';
 import { useIsEditable } from '../shared/useIsEditable';
 import { BrainDumpModal } from './BrainDumpModal';
 import { BrainDumpRow } from './BrainDumpRow';
-import { BRAIN_DUMP_DROP_ID } from './dragRouting';
-import { DROP_OUTLINE } from './KanbanColumn';
+import { BRAIN_DUMP_DRAG_PREFIX, BRAIN_DUMP_DROP_ID } from './dragRouting';
+import { DROP_OUTLINE, useDraggedId } from './KanbanColumn';
+import { VirtualRows } from './VirtualRows';
 import { useItemsStore } from './useItemsStore';
 
 const doNothing = () => {};
+
+// A note row's height until it is measured.
+const NOTE_ROW_ESTIMATE = 34;
+
+const noteKey = (note: BrainDumpItem) => note.id;
 
 // The notes belong to no day: only the add button follows the viewed day's editability.
 export function BrainDumpPanel() {
@@ -25,6 +31,16 @@ export function BrainDumpPanel() {
   const [openNote, setOpenNote] = useState<BrainDumpItem | null>(null);
   const [creating, setCreating] = useState(false);
   const { setNodeRef, isOver } = useDroppable({ id: BRAIN_DUMP_DROP_ID, data: { type: 'brain-dump-zone' } });
+  const scrollRef = useRef<HTMLDivElement | null>(null);
+  const setCardRef = useCallback(
+    (node: HTMLDivElement | null) => {
+      scrollRef.current = node;
+      setNodeRef(node);
+    },
+    [setNodeRef],
+  );
+  const draggedId = useDraggedId();
+  const draggedNote = draggedId?.startsWith(BRAIN_DUMP_DRAG_PREFIX) ? draggedId.slice(BRAIN_DUMP_DRAG_PREFIX.length) : null;
 
   const closeNote = () => setOpenNote(null);
 
@@ -35,7 +51,7 @@ export function BrainDumpPanel() {
         Brain dump
       </div>
       <div
-        ref={setNodeRef}
+        ref={setCardRef}
         className="section-card"
         data-brain-dump-drop=""
         style={{ maxHeight: 380, overflowY: 'auto', ...(isOver ? DROP_OUTLINE : {}) }}
@@ -46,16 +62,22 @@ export function BrainDumpPanel() {
             <div style={{ fontSize: 'var(--text-sm)' }}>아이디어가 없습니다</div>
           </div>
         )}
-        {brainDump.map((note) => (
-          <BrainDumpRow
-            key={note.id}
-            item={note}
-            onToggle={(id) => void toggleBrainDump(id)}
-            onRemove={(id) => void removeBrainDump(id)}
-            onToKanban={(id) => void brainDumpToKanban(id)}
-            onOpen={setOpenNote}
-          />
-        ))}
+        <VirtualRows
+          items={brainDump}
+          rowKey={noteKey}
+          estimateSize={NOTE_ROW_ESTIMATE}
+          scrollRef={scrollRef}
+          keepKey={draggedNote}
+          renderRow={(note) => (
+            <BrainDumpRow
+              item={note}
+              onToggle={(id) => void toggleBrainDump(id)}
+              onRemove={(id) => void removeBrainDump(id)}
+              onToKanban={(id) => void brainDumpToKanban(id)}
+              onOpen={setOpenNote}
+            />
+          )}
+        />
         {editable && (
           <AddButton onClick={() => setCreating(true)} />
         )}

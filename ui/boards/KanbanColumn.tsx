@@ -1,9 +1,11 @@
-import { useDroppable } from '@dnd-kit/core';
+import { useDndContext, useDroppable } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { Plus } from 'lucide-react';
+import { useRef } from 'react';
 import type { KanbanItem } from '../client/types';
 import { COLUMN_DROP_PREFIX } from './dragRouting';
 import { KanbanCard } from './KanbanCard';
+import { VirtualRows } from './VirtualRows';
 
 export interface KanbanColumnProps {
   columnKey: string;
@@ -33,8 +35,22 @@ export const columnLabelStyle = {
 
 export const columnCountStyle = { fontSize: 'var(--text-xs)', color: 'var(--text-placeholder)' } as const;
 
+// A card's height with the space below it, until it is measured.
+export const CARD_ROW_ESTIMATE = 52;
+
+export const cardKey = (card: KanbanItem) => card.id;
+
+// The id of the element being dragged, whose row stays drawn while auto-scroll carries
+// it out of view.
+export function useDraggedId(): string | null {
+  const { active } = useDndContext();
+  return active ? String(active.id) : null;
+}
+
 export function KanbanColumn({ columnKey, label, items, onRemove, onAddNew, onOpen }: KanbanColumnProps) {
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${columnKey}`, data: { column: columnKey } });
+  const scrollRef = useRef<HTMLDivElement>(null);
+  const draggedId = useDraggedId();
 
   return (
     <div ref={setNodeRef} className="kanban-col" data-column={columnKey} style={isOver ? DROP_OUTLINE : undefined}>
@@ -42,7 +58,7 @@ export function KanbanColumn({ columnKey, label, items, onRemove, onAddNew, onOp
         <span style={columnLabelStyle}>{label}</span>
         <span style={columnCountStyle}>{items.length}</span>
       </div>
-      <div style={{ minHeight: 40, maxHeight: 280, overflowY: 'auto' }}>
+      <div ref={scrollRef} data-card-list="" style={{ minHeight: 40, maxHeight: 280, overflowY: 'auto' }}>
         <SortableContext items={items.map((card) => card.id)} strategy={verticalListSortingStrategy}>
           {items.length === 0 && (
             <div
@@ -56,9 +72,14 @@ export function KanbanColumn({ columnKey, label, items, onRemove, onAddNew, onOp
               드래그하여 추가
             </div>
           )}
-          {items.map((card) => (
-            <KanbanCard key={card.id} item={card} columnKey={columnKey} onRemove={onRemove} onOpen={onOpen} />
-          ))}
+          <VirtualRows
+            items={items}
+            rowKey={cardKey}
+            estimateSize={CARD_ROW_ESTIMATE}
+            scrollRef={scrollRef}
+            keepKey={draggedId}
+            renderRow={(card) => <KanbanCard item={card} columnKey={columnKey} onRemove={onRemove} onOpen={onOpen} />}
+          />
         </SortableContext>
       </div>
       <button

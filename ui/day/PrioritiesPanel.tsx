@@ -2,6 +2,7 @@ import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type D
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CircleCheck, Target } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
+import { DRAG_INSTRUCTIONS, priorityAnnouncements } from '../boards/dragAccessibility';
 import { AddButton } from '../shared/AddButton';
 import { useIsEditable } from '../shared/useIsEditable';
 import { priorityCompletionRate } from './priorityCompletionRate';
@@ -82,7 +83,12 @@ export function PrioritiesPanel() {
           </div>
         )}
         {editable ? (
-          <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
+          <DndContext
+            sensors={sensors}
+            collisionDetection={closestCenter}
+            onDragEnd={onDragEnd}
+            accessibility={{ announcements: priorityAnnouncements(priorities), screenReaderInstructions: DRAG_INSTRUCTIONS }}
+          >
             <SortableContext items={priorities.map((p) => p.id)} strategy={verticalListSortingStrategy}>
               {rows}
             </SortableContext>

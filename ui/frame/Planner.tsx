@@ -1,7 +1,8 @@
-import { closestCorners, DndContext, PointerSensor, useSensor, useSensors } from '@dnd-kit/core';
+import { DndContext, PointerSensor, useSensor, useSensors } from '@dnd-kit/core';
 import { BacklogPanel } from '../boards/BacklogPanel';
 import { BoardDragOverlay } from '../boards/BoardDragOverlay';
 import { BrainDumpPanel } from '../boards/BrainDumpPanel';
+import { boardAnnouncements, boardCollision, DRAG_INSTRUCTIONS } from '../boards/dragAccessibility';
 import { KanbanPanel } from '../boards/KanbanPanel';
 import { useBoardDrag } from '../boards/useBoardDrag';
 import { MiniCalendar } from '../day/MiniCalendar';
@@ -15,6 +16,9 @@ import { useLeftColumnResize } from './useLeftColumnResize';
 // so clicks on rows stay clicks.
 const DRAG_START_DISTANCE = 5;
 
+const collisionDetection = boardCollision(() => useSettingsStore.getState().backlogOpen);
+const accessibility = { announcements: boardAnnouncements, screenReaderInstructions: DRAG_INSTRUCTIONS };
+
 export function Planner() {
   const leftWidth = useSettingsStore((s) => s.leftWidth);
   const startResize = useLeftColumnResize();
@@ -24,7 +28,8 @@ export function Planner() {
   return (
     <DndContext
       sensors={sensors}
-      collisionDetection={closestCorners}
+      collisionDetection={collisionDetection}
+      accessibility={accessibility}
       onDragStart={handleDragStart}
       onDragEnd={handleDragEnd}
     >

@@ -1,0 +1,79 @@
+import { DndContext } from '@dnd-kit/core';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { ArchiveView } from '@/boards/ArchiveView';
+import { BacklogPanel } from '@/boards/BacklogPanel';
+import { BrainDumpPanel } from '@/boards/BrainDumpPanel';
+import { KanbanPanel } from '@/boards/KanbanPanel';
+import { TrashView } from '@/boards/TrashView';
+import { useItemsStore } from '@/boards/useItemsStore';
+import type { ArchivedItem } from '@/client/types';
+import { installInvoke } from '../support/invoke';
+import { card, note } from './boardFixtures';
+
+const MANY = 5000;
+// However long the list, no more rows than fit a tall scroll area and its margins.
+const BOUND = 40;
+
+const ids = (prefix: string) => Array.from({ length: MANY }, (_, i) => `${prefix}${i}`);
+
+function scrollTo(element: HTMLElement, top: number) {
+  element.scrollTop = top;
+  fireEvent.scroll(element);
+}
+
+const heightOf = (list: Element) => parseFloat((list as HTMLElement).style.height);
+
+describe('long lists draw only the rows in view', () => {
+  it('a kanban column of 5,000 cards draws a bounded window, as tall as every card, and scrolls to later cards', () => {
+    useItemsStore.setState({ kanban: { backlog: [], ready: ids('r').map((id) => card(id, 'ready')), inProgress: [], review: [], done: [] } });
+    render(<DndContext><KanbanPanel /></DndContext>);
+    const column = document.querySelector('.kanban-col[data-column="ready"]')!;
+    const drawn = column.querySelectorAll('.kanban-item');
+    expect(drawn.length).toBeGreaterThan(5);
+    expect(drawn.length).toBeLessThan(BOUND);
+    expect(drawn[0].textContent).toBe('card r0');
+    expect(column.textContent).toContain(String(MANY));
+    expect(heightOf(column.querySelector('[data-virtual-rows]')!)).toBeGreaterThan(MANY * 30);
+
+    const list = column.querySelector<HTMLElement>('[data-card-list]')!;
+    act(() => scrollTo(list, heightOf(column.querySelector('[data-virtual-rows]')!) / 2));
+    const after = [...column.querySelectorAll('.kanban-item')].map((el) => el.textContent);
+    expect(after.length).toBeLessThan(BOUND);
+    expect(after).not.toContain('card r0');
+    expect(after).toContain(`card r${MANY / 2}`);
+  });
+
+  it('the backlog slide-out and the brain dump draw a bounded window of 5,000', () => {
+    useItemsStore.setState({
+      brainDump: ids('n').map((id) => note(id)),
+      kanban: { backlog: ids('b').map((id) => card(id, 'backlog')), ready: [], inProgress: [], review: [], done: [] },
+    });
+    render(<DndContext><BacklogPanel /><BrainDumpPanel /></DndContext>);
+    const backlogCards = document.querySelectorAll('.backlog-sidebar .kanban-item');
+    expect(backlogCards.length).toBeGreaterThan(5);
+    expect(backlogCards.length).toBeLessThan(BOUND);
+    const notes = document.querySelectorAll('[data-brain-dump-id]');
+    expect(notes.length).toBeGreaterThan(5);
+    expect(notes.length).toBeLessThan(BOUND);
+    expect(screen.getByText('note n0')).toBeTruthy();
+  });
+
+  const rows = (): ArchivedItem[] =>
+    ids('a').map((id) => ({
+      id, text: `row ${id}`, description: '', source: 'kanban', status: 'archived', deletedAt: null, createdAt: '2026-03-07 00:00:00',
+    }));
+
+  it.each([
+    ['archive', ArchiveView, 'get_archived_items'],
+    ['trash', TrashView, 'get_trashed_items'],
+  ] as const)('the %s view draws a bounded window of 5,000 rows', async (_name, View, command) => {
+    installInvoke({ [command]: () => rows() });
+    render(<View />);
+    await act(async () => {});
+    const drawn = document.querySelectorAll('.section-card');
+    expect(drawn.length).toBeGreaterThan(5);
+    expect(drawn.length).toBeLessThan(BOUND);
+    expect(screen.getByText('row a0')).toBeTruthy();
+  });
+});

@@ -1,0 +1,93 @@
+import { closestCorners, type ClientRect, type CollisionDetection, type DroppableContainer } from '@dnd-kit/core';
+import { render } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { boardAnnouncements, boardCollision, DRAG_INSTRUCTIONS, priorityAnnouncements } from '@/boards/dragAccessibility';
+import { useItemsStore } from '@/boards/useItemsStore';
+import { useDayStore } from '@/day/useDayStore';
+import { todayKey } from '@/frame/dates';
+import { Planner } from '@/frame/Planner';
+import { board, card, note } from './boardFixtures';
+
+function rect(left: number, top: number, width: number, height: number): ClientRect {
+  return { left, top, width, height, right: left + width, bottom: top + height };
+}
+
+function container(id: string, data: Record<string, unknown>): DroppableContainer {
+  return { id, key: id, data: { current: data }, disabled: false, node: { current: null }, rect: { current: null } } as DroppableContainer;
+}
+
+// A window 1400 px wide with the slide-out open over its right 280 px: the done column
+// runs under it, and a done card lies hidden beneath the slide-out.
+const targets: [DroppableContainer, ClientRect][] = [
+  [container('column-done', { column: 'done' }), rect(1000, 600, 380, 280)],
+  [container('hidden', { type: 'kanban', column: 'done', item: card('hidden', 'done') }), rect(1010, 640, 360, 40)],
+  [container('column-backlog', { column: 'backlog' }), rect(1132, 40, 256, 800)],
+];
+const backlogCard: [DroppableContainer, ClientRect] = [
+  container('b1', { type: 'kanban', column: 'backlog', item: card('b1', 'backlog') }),
+  rect(1136, 44, 248, 40),
+];
+
+function decide(detect: CollisionDetection, pointer: { x: number; y: number }, extra: [DroppableContainer, ClientRect][] = []) {
+  const all = [...targets, ...extra];
+  const collisions = detect({
+    active: { id: 'dragged', data: { current: {} }, rect: { current: { initial: null, translated: null } } },
+    collisionRect: rect(pointer.x - 110, pointer.y - 20, 220, 40),
+    droppableRects: new Map(all.map(([c, r]) => [c.id, r])),
+    droppableContainers: all.map(([c]) => c),
+    pointerCoordinates: pointer,
+  });
+  return collisions[0]?.id ?? null;
+}
+
+describe('the board drag chooses its target', () => {
+  const open = boardCollision(() => true);
+  const closed = boardCollision(() => false);
+
+  it('gives a drop over the open, empty slide-out to the backlog, where closest corners alone picks the hidden card', () => {
+    const overSlideOut = { x: 1200, y: 660 };
+    expect(decide(closestCorners, overSlideOut)).toBe('hidden');
+    expect(decide(open, overSlideOut)).toBe('column-backlog');
+  });
+
+  it.each([
+    ['over the open slide-out with a card in it, next to that card', open, { x: 1250, y: 64 }, [backlogCard], 'b1'],
+    ['beside the open slide-out', open, { x: 1050, y: 660 }, [], 'hidden'],
+    ['where the slide-out would be while it is closed', closed, { x: 1200, y: 660 }, [], 'hidden'],
+  ] as const)('%s: closest corners decide', (_case, detect, pointer, extra, expected) => {
+    expect(decide(detect, pointer, [...extra])).toBe(expected);
+  });
+});
+
+describe('drag announcements', () => {
+  const named = (id: string, data: Record<string, unknown>) => ({ id, data: { current: data } }) as never;
+  const theCard = named('c1', { type: 'kanban', column: 'ready', item: card('c1', 'ready', { text: '보고서' }) });
+  const theNote = named('bd-n1', { type: 'brain-dump', item: note('n1', { text: '아이디어 하나' }) });
+
+  it.each([
+    ['start', boardAnnouncements.onDragStart({ active: theCard }), '카드 "보고서", 끌기 시작.'],
+    ['over a column', boardAnnouncements.onDragOver({ active: theNote, over: named('column-review', { column: 'review' }) }), '아이디어 "아이디어 하나", Review 열 위.'],
+    ['over the brain dump', boardAnnouncements.onDragOver({ active: theCard, over: named('brain-dump-drop', { type: 'brain-dump-zone' }) }), '카드 "보고서", 브레인덤프 위.'],
+    ['over nothing', boardAnnouncements.onDragOver({ active: theCard, over: null }), '카드 "보고서", 놓을 곳 밖.'],
+    ['dropped on a card', boardAnnouncements.onDragEnd({ active: theNote, over: theCard }), '아이디어 "아이디어 하나", 카드 "보고서"에 놓음.'],
+    ['dropped on the backlog', boardAnnouncements.onDragEnd({ active: theCard, over: named('column-backlog', { column: 'backlog' }) }), '카드 "보고서", Backlog 열에 놓음.'],
+    ['dropped on nothing', boardAnnouncements.onDragEnd({ active: theCard, over: null }), '카드 "보고서", 놓을 곳 밖에서 끌기 끝.'],
+    ['cancelled', boardAnnouncements.onDragCancel({ active: theCard, over: null }), '카드 "보고서", 끌기 취소.'],
+    ['a priority over an empty one', priorityAnnouncements([{ id: 'p1', text: '운동' }, { id: 'p2', text: '' }]).onDragOver({ active: named('p1', {}), over: named('p2', {}) }), '우선순위 "운동", 빈 우선순위 위.'],
+  ])('%s', (_case, said, expected) => {
+    expect(said).toBe(expected);
+  });
+
+  const instructionsOf = (element: Element) => document.getElementById(element.getAttribute('aria-describedby') ?? '')?.textContent;
+
+  it('the board cards and the priority rows describe the pointer drag that exists, in Korean', () => {
+    useItemsStore.setState({ kanban: board({ ready: ['c1'] }) });
+    useDayStore.setState({ dayKey: todayKey(), priorities: [{ id: 'p1', text: '운동', done: false }], loaded: true });
+    render(<Planner />);
+    const cardElement = document.querySelector('.kanban-item')!;
+    expect(instructionsOf(cardElement)).toBe(DRAG_INSTRUCTIONS.draggable);
+    const priorityHandle = document.querySelector('[aria-roledescription="sortable"]:not(.kanban-item)')!;
+    expect(instructionsOf(priorityHandle)).toBe(DRAG_INSTRUCTIONS.draggable);
+    expect(DRAG_INSTRUCTIONS.draggable).not.toMatch(/space|arrow|스페이스|화살표/i);
+  });
+});

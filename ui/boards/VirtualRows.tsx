@@ -1,0 +1,99 @@
+import {
+  defaultRangeExtractor,
+  measureElement as measureWithLayout,
+  observeElementRect,
+  useVirtualizer,
+  type Range,
+  type Virtualizer,
+} from '@tanstack/react-virtual';
+import { useCallback, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+
+// Rows drawn beyond each edge of the scroll area, so a short scroll or the auto-scroll of
+// a drag shows rows that are already laid out.
+const OVERSCAN = 6;
+
+// Without layout (the test environment) the scroll area reports no height and rows
+// measure nothing; the list then assumes a scroll area of this height and rows of their
+// estimated size, so a bounded window of rows is still drawn.
+const FALLBACK_VIEWPORT = { width: 320, height: 600 };
+
+type Scroller = Virtualizer<HTMLElement, Element>;
+
+function observeRectOrFallback(instance: Scroller, cb: (rect: { width: number; height: number }) => void) {
+  return observeElementRect(instance, (rect) => cb(rect.height > 0 ? rect : FALLBACK_VIEWPORT));
+}
+
+export interface VirtualRowsProps<T> {
+  items: T[];
+  rowKey: (item: T) => string;
+  // Height of one row with the space below it, before it is measured.
+  estimateSize: number;
+  // The element that scrolls the rows (the rows' own box or an ancestor).
+  scrollRef: RefObject<HTMLElement | null>;
+  renderRow: (item: T, index: number) => ReactNode;
+  // A row that stays drawn even when scrolled away (the card being dragged).
+  keepKey?: string | null;
+}
+
+// Draws only the rows inside the scroll area (plus a few), in a box as tall as the whole
+// list so the scroll bar and scroll range are those of every row.
+export function VirtualRows<T>({ items, rowKey, estimateSize, scrollRef, renderRow, keepKey }: VirtualRowsProps<T>) {
+  const listRef = useRef<HTMLDivElement>(null);
+  const [scrollMargin, setScrollMargin] = useState(0);
+  const keepIndex = keepKey == null ? -1 : items.findIndex((item) => rowKey(item) === keepKey);
+
+  const rangeExtractor = useCallback(
+    (range: Range) => {
+      const drawn = defaultRangeExtractor(range);
+      if (keepIndex < 0 || drawn.includes(keepIndex)) return drawn;
+      return [...drawn, keepIndex].sort((a, b) => a - b);
+    },
+    [keepIndex],
+  );
+
+  const virtualizer = useVirtualizer<HTMLElement, Element>({
+    count: items.length,
+    getScrollElement: () => scrollRef.current,
+    estimateSize: () => estimateSize,
+    getItemKey: (index) => rowKey(items[index]),
+    overscan: OVERSCAN,
+    scrollMargin,
+    initialRect: FALLBACK_VIEWPORT,
+    observeElementRect: observeRectOrFallback,
+    measureElement: (element, entry, instance) => measureWithLayout(element, entry, instance) || estimateSize,
+    rangeExtractor,
+  });
+
+  // Where the rows start inside the scroll area: what lies above them (headers, padding)
+  // is part of the scroll range too.
+  const empty = items.length === 0;
+  useLayoutEffect(() => {
+    const list = listRef.current;
+    const scroller = scrollRef.current;
+    if (!list || !scroller) return;
+    const offset = list.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
+    setScrollMargin(Math.max(0, Math.round(offset)));
+  }, [scrollRef, empty]);
+
+  return (
+    <div ref={listRef} data-virtual-rows="" style={{ position: 'relative', height: virtualizer.getTotalSize() }}>
+      {virtualizer.getVirtualItems().map((row) => (
+        <div
+          key={row.key}
+          data-index={row.index}
+          ref={virtualizer.measureElement}
+          style={{
+            position: 'absolute',
+            top: 0,
+            left: 0,
+            width: '100%',
+            display: 'flow-root',
+            transform: `translateY(${row.start - scrollMargin}px)`,
+          }}
+        >
+          {renderRow(items[row.index], row.index)}
+        </div>
+      ))}
+    </div>
+  );
+}
