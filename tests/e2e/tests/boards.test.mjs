@@ -165,5 +165,84 @@ describe('boards in the real window', () => {
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.querySelector('.block-modal'));
   });
+
+  test('a note dropped over the open, empty backlog slide-out goes to the backlog, not to a card hidden beneath it', async () => {
+    assert.deepEqual((await db(app, 'get_kanban_items')).backlog, []);
+    const [note] = await db(app, 'get_brain_dump_items');
+    const columnsBefore = await db(app, 'get_kanban_items');
+    await page.click('.backlog-toggle');
+    await page.waitForSelector('.backlog-sidebar.open');
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    const slideOut = await (await page.$('.backlog-sidebar')).boundingBox();
+    const hidden = await page.$$eval(
+      '.kanban-col .kanban-item',
+      (cards, left) =>
+        cards
+          .map((c) => c.getBoundingClientRect())
+          .filter((box) => box.right > left + 40 && box.height > 0)
+          .map((box) => box.top + box.height / 2),
+      slideOut.x,
+    );
+    assert.ok(hidden.length > 0, 'a column card lies under the slide-out');
+    const from = await centreOf(page, '[data-brain-dump-id]');
+    await dragMouse(page, from, { x: slideOut.x + slideOut.width / 2, y: hidden[0] });
+    await waitFor(async () => (await db(app, 'get_kanban_items')).backlog.length === 1, { what: 'the note in the backlog' });
+    const board = await db(app, 'get_kanban_items');
+    assert.deepEqual(board.backlog.map((c) => c.text), [note.text]);
+    for (const key of ['ready', 'inProgress', 'review', 'done']) {
+      assert.deepEqual(board[key].map((c) => c.text), columnsBefore[key].map((c) => c.text), key);
+    }
+    await page.waitForSelector('.backlog-sidebar .kanban-item');
+    await page.click('.backlog-toggle');
+    await page.waitForSelector('.backlog-sidebar:not(.open)');
+  });
+
+  test('a column of 5,000 cards draws only a few of them, scrolls to its end and reorders by dragging', async () => {
+    const added = await page.evaluate(async () => {
+      // Ids come from the core's millisecond clock: a second add within the same
+      // millisecond meets the key and is simply made again.
+      let count = 0;
+      while (count < 5000) {
+        try {
+          await window.quelmora.invoke('add_kanban_item', { text: `bulk ${count}`, column: 'inProgress', description: '' });
+          count += 1;
+        } catch (error) {
+          if (!String(error?.message ?? error).includes('UNIQUE')) throw error;
+        }
+      }
+      return count;
+    });
+    assert.equal(added, 5000);
+    await page.evaluate(() => window.location.reload());
+    await app.waitForInterface(60000);
+    const column = '.kanban-col[data-column="inProgress"]';
+    await page.waitForFunction((sel) => document.querySelector(sel)?.textContent.includes('5000'), {}, column);
+    const drawn = await page.$$eval(`${column} .kanban-item`, (cards) => cards.length);
+    assert.ok(drawn > 3 && drawn < 40, `${drawn} cards drawn`);
+    assert.ok((await page.$$('.kanban-item')).length < 120, 'the whole board draws a bounded number of cards');
+
+    await page.$eval(`${column} [data-card-list]`, (list) => {
+      list.scrollTop = list.scrollHeight;
+    });
+    await page.waitForFunction(
+      (sel) => [...document.querySelectorAll(`${sel} .kanban-item`)].some((c) => c.textContent === 'bulk 4999'),
+      {},
+      column,
+    );
+    assert.ok((await page.$$eval(`${column} .kanban-item`, (cards) => cards.length)) < 40);
+    const boxOf = (text) =>
+      page.$$eval(`${column} .kanban-item`, (cards, wanted) => {
+        const box = cards.find((c) => c.textContent === wanted).getBoundingClientRect();
+        return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+      }, text);
+    const from = await boxOf('bulk 4999');
+    const to = await boxOf('bulk 4997');
+    await dragMouse(page, from, { x: to.x, y: to.y - 4 });
+    await waitFor(
+      async () => (await db(app, 'get_kanban_items')).inProgress.slice(-3).map((c) => c.text).join() === 'bulk 4999,bulk 4997,bulk 4998',
+      { what: 'the reordered end of the long column in the database', timeout: 30000 },
+    );
+    assert.equal((await db(app, 'get_kanban_items')).inProgress.length, 5000);
+  });
 });
 
