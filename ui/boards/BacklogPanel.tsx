@@ -1,7 +1,7 @@
 import { useDroppable } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { ChevronLeft, ChevronRight, Inbox } from 'lucide-react';
-import { useCallback, useRef, useState } from 'react';
+import { useState } from 'react';
 import type { KanbanItem } from '../client/types';
 import { useSettingsStore } from '../shared/useSettingsStore';
 import { columnItems } from './boardColumns';
@@ -17,7 +17,7 @@ import {
   DROP_OUTLINE,
   useDraggedId,
 } from './KanbanColumn';
-import { VirtualRows } from './VirtualRows';
+import { useScrollingDropTarget, VirtualRows } from './VirtualRows';
 import { useItemsStore } from './useItemsStore';
 
 const BACKLOG = 'backlog';
@@ -33,15 +33,8 @@ export function BacklogPanel() {
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [creating, setCreating] = useState(false);
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${BACKLOG}`, data: { column: BACKLOG } });
-  const scrollRef = useRef<HTMLDivElement | null>(null);
+  const { scrollRef, setRef: setListRef } = useScrollingDropTarget(setNodeRef);
   const draggedId = useDraggedId();
-  const setListRef = useCallback(
-    (node: HTMLDivElement | null) => {
-      scrollRef.current = node;
-      setNodeRef(node);
-    },
-    [setNodeRef],
-  );
 
   return (
     <>

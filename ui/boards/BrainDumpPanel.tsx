@@ -1,6 +1,6 @@
 import { useDroppable } from '@dnd-kit/core';
 import { Inbox, Lightbulb } from 'lucide-react';
-import { useCallback, useRef, useState } from 'react';
+import { useState } from 'react';
 import type { BrainDumpItem } from '../client/types';
 import { AddButton } from '../shared/AddButton';
 import { useIsEditable } from '../shared/useIsEditable';
@@ -8,7 +8,7 @@ import { BrainDumpModal } from './BrainDumpModal';
 import { BrainDumpRow } from './BrainDumpRow';
 import { BRAIN_DUMP_DRAG_PREFIX, BRAIN_DUMP_DROP_ID } from './dragRouting';
 import { DROP_OUTLINE, useDraggedId } from './KanbanColumn';
-import { VirtualRows } from './VirtualRows';
+import { useScrollingDropTarget, VirtualRows } from './VirtualRows';
 import { useItemsStore } from './useItemsStore';
 
 const doNothing = () => {};
@@ -31,14 +31,7 @@ export function BrainDumpPanel() {
   const [openNote, setOpenNote] = useState<BrainDumpItem | null>(null);
   const [creating, setCreating] = useState(false);
   const { setNodeRef, isOver } = useDroppable({ id: BRAIN_DUMP_DROP_ID, data: { type: 'brain-dump-zone' } });
-  const scrollRef = useRef<HTMLDivElement | null>(null);
-  const setCardRef = useCallback(
-    (node: HTMLDivElement | null) => {
-      scrollRef.current = node;
-      setNodeRef(node);
-    },
-    [setNodeRef],
-  );
+  const { scrollRef, setRef: setCardRef } = useScrollingDropTarget(setNodeRef);
   const draggedId = useDraggedId();
   const draggedNote = draggedId?.startsWith(BRAIN_DUMP_DRAG_PREFIX) ? draggedId.slice(BRAIN_DUMP_DRAG_PREFIX.length) : null;
 

@@ -23,6 +23,20 @@ function observeRectOrFallback(instance: Scroller, cb: (rect: { width: number; h
   return observeElementRect(instance, (rect) => cb(rect.height > 0 ? rect : FALLBACK_VIEWPORT));
 }
 
+// One element that both scrolls the rows and is a drop target: the scroll ref for the
+// rows, and a ref setter that feeds both.
+export function useScrollingDropTarget(setDropNode: (node: HTMLElement | null) => void) {
+  const scrollRef = useRef<HTMLElement | null>(null);
+  const setRef = useCallback(
+    (node: HTMLElement | null) => {
+      scrollRef.current = node;
+      setDropNode(node);
+    },
+    [setDropNode],
+  );
+  return { scrollRef, setRef };
+}
+
 export interface VirtualRowsProps<T> {
   items: T[];
   rowKey: (item: T) => string;
