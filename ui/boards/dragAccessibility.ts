@@ -1,37 +1,8 @@
-import {
-  closestCorners,
-  pointerWithin,
-  type Announcements,
-  type CollisionDetection,
-  type ScreenReaderInstructions,
-} from '@dnd-kit/core';
+import { closestCorners, pointerWithin, type CollisionDetection } from '@dnd-kit/core';
 import type { BrainDumpItem, KanbanItem } from '../client/types';
+import { dragAnnouncements, quoted, type Named } from '../shared/dragAnnouncements';
 import { KANBAN_COLUMNS } from './boardColumns';
 import { BRAIN_DUMP_DROP_ID, COLUMN_DROP_PREFIX } from './dragRouting';
-
-interface Named {
-  id: string | number;
-  data?: { current?: Record<string, unknown> | null } | null;
-}
-
-// Dragging is by pointer only; Escape is the one key that acts (it cancels).
-export const DRAG_INSTRUCTIONS: ScreenReaderInstructions = {
-  draggable: '마우스로 끌어서 옮길 수 있습니다. 끄는 동안 Esc 키를 누르면 취소됩니다.',
-};
-
-// What a screen reader hears while something is dragged: the item by its text and the
-// place it is over by its name, never the internal ids.
-export function dragAnnouncements(nameOf: (element: Named) => string): Announcements {
-  return {
-    onDragStart: ({ active }) => `${nameOf(active)}, 끌기 시작.`,
-    onDragOver: ({ active, over }) => (over ? `${nameOf(active)}, ${nameOf(over)} 위.` : `${nameOf(active)}, 놓을 곳 밖.`),
-    onDragEnd: ({ active, over }) =>
-      over ? `${nameOf(active)}, ${nameOf(over)}에 놓음.` : `${nameOf(active)}, 놓을 곳 밖에서 끌기 끝.`,
-    onDragCancel: ({ active }) => `${nameOf(active)}, 끌기 취소.`,
-  };
-}
-
-const quoted = (text: string) => `"${text}"`;
 
 function columnName(key: string): string {
   const column = KANBAN_COLUMNS.find((c) => c.key === key);
@@ -70,12 +41,4 @@ export function boardCollision(backlogOpen: () => boolean): CollisionDetection {
     }
     return closestCorners(args);
   };
-}
-
-// The priority list's rows, named by their text.
-export function priorityAnnouncements(rows: { id: string; text: string }[]): Announcements {
-  return dragAnnouncements((element) => {
-    const text = rows.find((row) => row.id === String(element.id))?.text ?? '';
-    return text === '' ? '빈 우선순위' : `우선순위 ${quoted(text)}`;
-  });
 }

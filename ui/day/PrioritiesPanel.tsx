@@ -2,7 +2,8 @@ import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type D
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CircleCheck, Target } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { DRAG_INSTRUCTIONS, priorityAnnouncements } from '../boards/dragAccessibility';
+import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
+import { priorityAnnouncements } from './priorityAnnouncements';
 import { AddButton } from '../shared/AddButton';
 import { useIsEditable } from '../shared/useIsEditable';
 import { priorityCompletionRate } from './priorityCompletionRate';

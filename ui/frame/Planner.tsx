@@ -2,7 +2,8 @@ import { DndContext, PointerSensor, useSensor, useSensors } from '@dnd-kit/core'
 import { BacklogPanel } from '../boards/BacklogPanel';
 import { BoardDragOverlay } from '../boards/BoardDragOverlay';
 import { BrainDumpPanel } from '../boards/BrainDumpPanel';
-import { boardAnnouncements, boardCollision, DRAG_INSTRUCTIONS } from '../boards/dragAccessibility';
+import { boardAnnouncements, boardCollision } from '../boards/dragAccessibility';
+import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
 import { KanbanPanel } from '../boards/KanbanPanel';
 import { useBoardDrag } from '../boards/useBoardDrag';
 import { MiniCalendar } from '../day/MiniCalendar';

@@ -185,7 +185,7 @@ describe('boards in the real window', () => {
     );
     assert.ok(hidden.length > 0, 'a column card lies under the slide-out');
     const from = await centreOf(page, '[data-brain-dump-id]');
-    await dragMouse(page, from, { x: slideOut.x + slideOut.width / 2, y: hidden[0] });
+    await dragCard(page, from, { x: slideOut.x + slideOut.width / 2, y: hidden[0] });
     await waitFor(async () => (await db(app, 'get_kanban_items')).backlog.length === 1, { what: 'the note in the backlog' });
     const board = await db(app, 'get_kanban_items');
     assert.deepEqual(board.backlog.map((c) => c.text), [note.text]);
@@ -237,7 +237,7 @@ describe('boards in the real window', () => {
       }, text);
     const from = await boxOf('bulk 4999');
     const to = await boxOf('bulk 4997');
-    await dragMouse(page, from, { x: to.x, y: to.y - 4 });
+    await dragCard(page, from, { x: to.x, y: to.y - 4 });
     await waitFor(
       async () => (await db(app, 'get_kanban_items')).inProgress.slice(-3).map((c) => c.text).join() === 'bulk 4999,bulk 4997,bulk 4998',
       { what: 'the reordered end of the long column in the database', timeout: 30000 },

@@ -1,10 +1,12 @@
 import { closestCorners, type ClientRect, type CollisionDetection, type DroppableContainer } from '@dnd-kit/core';
 import { render } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { boardAnnouncements, boardCollision, DRAG_INSTRUCTIONS, priorityAnnouncements } from '@/boards/dragAccessibility';
+import { boardAnnouncements, boardCollision } from '@/boards/dragAccessibility';
+import { priorityAnnouncements } from '@/day/priorityAnnouncements';
+import { DRAG_INSTRUCTIONS } from '@/shared/dragAnnouncements';
 import { useItemsStore } from '@/boards/useItemsStore';
 import { useDayStore } from '@/day/useDayStore';
-import { todayKey } from '@/frame/dates';
+import { todayKey } from '@/shared/dates';
 import { Planner } from '@/frame/Planner';
 import { board, card, note } from './boardFixtures';
 
