@@ -14,9 +14,12 @@ constexpr char kThreadName[] = "commands";
 
 }  // namespace
 
-CommandWorker::CommandWorker(QObject* home) : home_(home), thread_([this] { loop(); }) {
-  pthread_setname_np(thread_.native_handle(), kThreadName);
-}
+CommandWorker::CommandWorker(QObject* home)
+    : home_(home), thread_([this] {
+        // Named from inside, so the name is in place before the first job runs.
+        pthread_setname_np(pthread_self(), kThreadName);
+        loop();
+      }) {}
 
 CommandWorker::~CommandWorker() {
   {

@@ -35,6 +35,9 @@ struct ContextJob {
 
 void* context_thread_main(void* arg) {
   auto* job = static_cast<ContextJob*>(arg);
+  // Named from inside, before any work: a name set by the creator after pthread_create can
+  // land after the factory has already looked at it.
+  pthread_setname_np(pthread_self(), kContextThreadName);
   try {
     job->context = (*job->factory)();
   } catch (const std::exception& e) {
@@ -57,10 +60,7 @@ Result<AppContext, ContextThreadError> build_context_on_thread(const ContextFact
     pthread_t thread{};
     if (rc == 0) rc = pthread_create(&thread, &attr, &context_thread_main, &job);
     pthread_attr_destroy(&attr);
-    if (rc == 0) {
-      pthread_setname_np(thread, kContextThreadName);
-      pthread_join(thread, nullptr);
-    }
+    if (rc == 0) pthread_join(thread, nullptr);
   }
   if (rc != 0) return Err{ContextThreadError{ContextThreadError::Kind::NotCreated, std::strerror(rc)}};
   if (!job.context) return Err{ContextThreadError{ContextThreadError::Kind::FailedInside, job.failure}};
