@@ -152,6 +152,34 @@ describe('saves stay on the date of their rows', () => {
     ]);
   });
 
+  // A reload of the shown day (after an import) answers with what the core held when it
+  // was asked; a row changed meanwhile would be overwritten on screen while its save still
+  // reached the core, so the two would disagree.
+  it('refuses edits while the shown day itself is reloading, so screen and core agree', async () => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    core.priorities.set(DAY_A, [{ id: 'a', text: 'A', done: false, sort_order: 0 }]);
+    await viewAndLoad(DAY_A);
+    const reply = deferred<Priority[]>();
+    const fake = core.invoke.getMockImplementation()!;
+    core.invoke.mockImplementation(async (name, args, options) => {
+      if (name === 'get_priorities') return reply.promise;
+      return fake(name, args, options);
+    });
+    const reload = store().loadDay(DAY_A);
+    const shownRows = store().priorities;
+    store().updatePriority('a', 'text', 'typed during the reload');
+    store().addPriority();
+    await store().saveTimeBlock({ ...block({ id: '' }), isNew: true });
+    expect(store().priorities).toBe(shownRows);
+    expect(error).toHaveBeenCalledWith('Failed to save time block:', 'the viewed day has not finished loading');
+    reply.resolve([{ id: 'a', text: 'imported', done: false, sort_order: 0 }]);
+    await reload;
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(core.callsOf('save_priorities')).toEqual([]);
+    expect(core.callsOf('save_time_block')).toEqual([]);
+    expect(store().priorities.map((p) => p.text)).toEqual(['imported']);
+  });
+
   it('the newest load wins even when an older reply arrives last', async () => {
     const slowA = deferred<Priority[]>();
     core.priorities.set(DAY_B, [{ id: 'b', text: 'B', done: false, sort_order: 0 }]);
