@@ -1,6 +1,6 @@
 import type { BrainDumpItem } from '../client/types';
 import { ItemDialog } from './ItemDialog';
-import { storeBrainDumpAttachments } from './itemAttachments';
+import { useItemsStore } from './useItemsStore';
 
 export interface BrainDumpModalProps {
   item: BrainDumpItem | null;
@@ -16,6 +16,7 @@ export interface BrainDumpModalProps {
 const actionStyle = { fontSize: 'var(--text-sm)' };
 
 export function BrainDumpModal({ item, onClose, onSave, onCreate, onToggle, onToKanban, onRemove, onArchive }: BrainDumpModalProps) {
+  const storeAttachments = useItemsStore((s) => s.storeBrainDumpAttachments);
   const actions = item && (
     <>
       {onToggle && (
@@ -55,7 +56,7 @@ export function BrainDumpModal({ item, onClose, onSave, onCreate, onToggle, onTo
       initialTitle={item?.text ?? ''}
       initialDescription={item?.description ?? ''}
       initialAttachments={item ? item.attachments : '[]'}
-      storeAttachments={item ? (list) => storeBrainDumpAttachments(item.id, list) : undefined}
+      storeAttachments={item ? (list) => storeAttachments(item.id, list) : undefined}
       actions={actions}
       onClose={onClose}
       onSubmit={(text, description, attachments) => {

@@ -1,6 +1,6 @@
 import type { KanbanItem } from '../client/types';
 import { ItemDialog } from './ItemDialog';
-import { storeKanbanAttachments } from './itemAttachments';
+import { useItemsStore } from './useItemsStore';
 
 export interface KanbanCardModalProps {
   item: KanbanItem | null;
@@ -15,6 +15,7 @@ export interface KanbanCardModalProps {
 const actionStyle = { fontSize: 'var(--text-sm)' };
 
 export function KanbanCardModal({ item, currentColumn, onClose, onSave, onCreate, onDelete, onArchive }: KanbanCardModalProps) {
+  const storeAttachments = useItemsStore((s) => s.storeKanbanAttachments);
   const actions = item && (
     <>
       <button
@@ -50,7 +51,7 @@ export function KanbanCardModal({ item, currentColumn, onClose, onSave, onCreate
       initialTitle={item?.text ?? ''}
       initialDescription={item?.description ?? ''}
       initialAttachments={item ? item.attachments : '[]'}
-      storeAttachments={item ? (list) => storeKanbanAttachments(item.id, list) : undefined}
+      storeAttachments={item ? (list) => storeAttachments(item.id, list) : undefined}
       actions={actions}
       onClose={onClose}
       onSubmit={(text, description, attachments) => {

@@ -1,13 +1,13 @@
 // The core gives a note or card a new row id whenever it moves between the boards and
 // whenever an undone add is redone. The undo history names each item by the id it had when
-// its entry was pushed; this table leads from every replaced id to its replacement, so each
-// step finds the item under the id it has now.
-const replacedBy = new Map<string, string>();
+// its entry was pushed; a table from every replaced id to its replacement leads each step
+// to the id the item has now. The table is a value: each change answers a new one.
+export type ReplacedIds = ReadonlyMap<string, string>;
 
-export function currentId(id: string): string {
+export function currentId(replaced: ReplacedIds, id: string): string {
   let current = id;
   const seen = new Set<string>([current]);
-  for (let next = replacedBy.get(current); next !== undefined; next = replacedBy.get(current)) {
+  for (let next = replaced.get(current); next !== undefined; next = replaced.get(current)) {
     if (seen.has(next)) break;
     seen.add(next);
     current = next;
@@ -15,13 +15,11 @@ export function currentId(id: string): string {
   return current;
 }
 
-export function recordNewId(oldId: string, newId: string): void {
-  if (oldId === newId) return;
+export function withNewId(replaced: ReplacedIds, oldId: string, newId: string): ReplacedIds {
+  if (oldId === newId) return replaced;
+  const next = new Map(replaced);
   // A fresh id names a live row, so anything that once led away from it is stale.
-  replacedBy.delete(newId);
-  replacedBy.set(oldId, newId);
-}
-
-export function forgetReplacedIds(): void {
-  replacedBy.clear();
+  next.delete(newId);
+  next.set(oldId, newId);
+  return next;
 }

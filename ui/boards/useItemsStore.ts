@@ -1,16 +1,25 @@
 import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
 import { registerPendingSave } from '../client/pendingSaves';
-import type { BrainDumpItem, KanbanBoard, KanbanItem } from '../client/types';
+import type { BrainDumpItem, ItemSource, KanbanBoard, KanbanItem } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
 import { useUndoStore } from '../shared/useUndoStore';
-import { currentId, recordNewId } from './itemIds';
-import { KANBAN_COLUMN_KEYS, columnItems, emptyKanbanBoard, withColumn } from './kanbanColumns';
+import { columnItems, columnOf, emptyKanbanBoard, withColumn } from './boardColumns';
+import { currentId, withNewId, type ReplacedIds } from './itemIds';
+
+// A column order waits until the reorderings have paused; one timer for all columns,
+// so only the last reordered column is sent.
+interface PendingReorder {
+  column: string;
+  timer: ReturnType<typeof setTimeout>;
+}
 
 export interface ItemsState {
   brainDump: BrainDumpItem[];
   kanban: KanbanBoard;
   loaded: boolean;
+  replacedIds: ReplacedIds;
+  pendingReorder: PendingReorder | null;
   loadPersistentData: () => Promise<void>;
   addBrainDump: (text: string, description: string, attachments?: string) => Promise<void>;
   updateBrainDump: (id: string, text: string, description: string) => Promise<void>;
@@ -25,9 +34,53 @@ export interface ItemsState {
   removeKanban: (id: string, column: string) => Promise<void>;
   archiveBrainDump: (id: string) => Promise<void>;
   archiveKanban: (id: string, column: string) => Promise<void>;
+  // Stored at each change of an open dialog's list without waiting; the record follows
+  // only once the core has kept the list, so a later opening starts from what is stored.
+  storeBrainDumpAttachments: (id: string, attachments: string) => void;
+  storeKanbanAttachments: (id: string, attachments: string) => void;
+}
+
+type BoardItem = BrainDumpItem | KanbanItem;
+type ItemFields = Partial<Pick<BoardItem, 'text' | 'description' | 'attachments'>>;
+
+// What differs between the brain dump and one kanban column: where the list is kept and
+// which commands act on it. Every other step is the same for notes and cards.
+interface Board<T extends BoardItem> {
+  source: ItemSource;
+  list: (s: ItemsState) => T[];
+  withList: (s: ItemsState, list: T[]) => Partial<ItemsState>;
+  add: (text: string, description: string) => Promise<T>;
+  link: (id: string, attachments: string) => Promise<unknown>;
+  trash: (id: string) => Promise<unknown>;
+  // A restore succeeds even when the row is gone for good (the trash was emptied since),
+  // so what it brought back is read from the core instead of being assumed.
+  reload: () => Promise<Partial<ItemsState>>;
+}
+
+const notes: Board<BrainDumpItem> = {
+  source: 'brain_dump',
+  list: (s) => s.brainDump,
+  withList: (_s, brainDump) => ({ brainDump }),
+  add: (text, description) => commandClient.addBrainDumpItem(text, description),
+  link: (id, attachments) => commandClient.updateBrainDumpAttachments(id, attachments),
+  trash: (id) => commandClient.deleteBrainDumpItem(id),
+  reload: async () => ({ brainDump: await commandClient.getBrainDumpItems() }),
+};
+
+function cards(column: string): Board<KanbanItem> {
+  return {
+    source: 'kanban',
+    list: (s) => columnItems(s.kanban, column),
+    withList: (s, list) => ({ kanban: withColumn(s.kanban, column, list) }),
+    add: (text, description) => commandClient.addKanbanItem(text, column, description),
+    link: (id, attachments) => commandClient.updateKanbanAttachments(id, attachments),
+    trash: (id) => commandClient.deleteKanbanItem(id),
+    reload: async () => ({ kanban: await commandClient.getKanbanItems() }),
+  };
 }
 
 const LABEL_LENGTH = 20;
+const REORDER_DELAY_MS = 300;
 
 function quoted(text: string): string {
   return `"${text.slice(0, LABEL_LENGTH)}"`;
@@ -45,43 +98,115 @@ function pushEntry(label: string, undo: () => Promise<void>, redo: () => Promise
   useUndoStore.getState().push({ label, undo, redo });
 }
 
-// A column order waits here until the reorderings have paused; one timer for all columns,
-// so only the last reordered column is sent.
-let reorderTimer: ReturnType<typeof setTimeout> | null = null;
-let sendReorder: (() => Promise<void>) | null = null;
+// Once the redo of an add has made its new row, the entry must count as redone: a
+// rejection here would leave it in the redo list, and the next redo would add a second row.
+// A failed link therefore leaves the item with its empty list, as the add itself does.
+async function linkAfterRedo(link: () => Promise<void>, message: string) {
+  try {
+    await link();
+  } catch (error) {
+    reportError(message, error);
+  }
+}
 
-registerPendingSave(() => {
-  if (reorderTimer !== null) clearTimeout(reorderTimer);
-  return sendReorder?.();
-});
+// Runs a change and reports its outcome under its failure message; a failure leaves the
+// lists as the failing step found them.
+async function reported(failure: string, work: () => Promise<void>): Promise<void> {
+  try {
+    await work();
+  } catch (error) {
+    reportError(failure, error);
+  }
+}
 
 export const useItemsStore = create<ItemsState>()((set, get) => {
-  const appendNote = (note: BrainDumpItem) => set((s) => ({ brainDump: [...s.brainDump, note] }));
+  const change = <T extends BoardItem>(board: Board<T>, edit: (list: T[]) => T[]) =>
+    set((s) => board.withList(s, edit(board.list(s))));
 
-  const appendCard = (column: string, card: KanbanItem) =>
-    set((s) => ({ kanban: withColumn(s.kanban, column, [...columnItems(s.kanban, column), card]) }));
+  const append = <T extends BoardItem>(board: Board<T>, item: T) => change(board, (list) => [...list, item]);
 
-  const removeNote = (id: string) => set((s) => ({ brainDump: withoutId(s.brainDump, id) }));
+  const remove = <T extends BoardItem>(board: Board<T>, id: string) => change(board, (list) => withoutId(list, id));
 
-  const removeCard = (column: string, id: string) =>
-    set((s) => ({ kanban: withColumn(s.kanban, column, withoutId(columnItems(s.kanban, column), id)) }));
+  const patch = <T extends BoardItem>(board: Board<T>, id: string, fields: ItemFields) =>
+    change(board, (list) => list.map((item) => (item.id === id ? { ...item, ...fields } : item)));
 
-  const setNoteAttachments = (id: string, attachments: string) =>
-    set((s) => ({ brainDump: s.brainDump.map((n) => (n.id === id ? { ...n, attachments } : n)) }));
+  const find = <T extends BoardItem>(board: Board<T>, id: string) => board.list(get()).find((item) => item.id === id);
 
-  const setCardAttachments = (column: string, id: string, attachments: string) =>
-    set((s) => ({
-      kanban: withColumn(
-        s.kanban,
-        column,
-        columnItems(s.kanban, column).map((c) => (c.id === id ? { ...c, attachments } : c)),
-      ),
-    }));
+  const current = (itemId: string) => currentId(get().replacedIds, itemId);
 
-  // The two steps that put a note or a card on the other board; both hand the item's id on
-  // to the record the core made for it.
+  const recordNewId = (oldId: string, newId: string) =>
+    set((s) => ({ replacedIds: withNewId(s.replacedIds, oldId, newId) }));
+
+  const addItem = async <T extends BoardItem>(
+    board: Board<T>,
+    text: string,
+    description: string,
+    attachments: string | undefined,
+    label: string,
+    failure: string,
+  ) => {
+    const linked = attachments !== undefined && attachments !== '[]' ? attachments : null;
+    const link = async (id: string) => {
+      if (linked === null) return;
+      await board.link(id, linked);
+      patch(board, id, { attachments: linked });
+    };
+    await reported(failure, async () => {
+      const item = await board.add(text, description);
+      append(board, item);
+      reportSuccess(failure);
+      const itemId = item.id;
+      pushEntry(
+        `${quoted(text)} ${label}`,
+        async () => {
+          const id = current(itemId);
+          await commandClient.permanentDeleteItem(id, board.source);
+          remove(board, id);
+        },
+        async () => {
+          const again = await board.add(text, description);
+          recordNewId(current(itemId), again.id);
+          append(board, again);
+          await linkAfterRedo(() => link(again.id), failure);
+        },
+      );
+      await link(item.id);
+    });
+  };
+
+  const trashItem = <T extends BoardItem>(board: Board<T>, id: string, failure: string) =>
+    reported(failure, async () => {
+      const record = find(board, id);
+      await board.trash(id);
+      remove(board, id);
+      reportSuccess(failure);
+      if (!record) return;
+      const itemId = id;
+      pushEntry(
+        `${quotedWithEllipsis(record.text)} 휴지통으로 이동`,
+        async () => {
+          await commandClient.restoreItem(current(itemId), board.source);
+          set(await board.reload());
+        },
+        async () => {
+          const id = current(itemId);
+          await board.trash(id);
+          remove(board, id);
+        },
+      );
+    });
+
+  const archiveItem = <T extends BoardItem>(board: Board<T>, id: string, failure: string) =>
+    reported(failure, async () => {
+      await commandClient.archiveItem(id, board.source);
+      reportSuccess(failure);
+      remove(board, id);
+    });
+
+  // The two steps that put an item on the other board; both hand the item's id on to the
+  // record the core made for it.
   const noteToCard = async (itemId: string, column: string) => {
-    const from = currentId(itemId);
+    const from = current(itemId);
     const card = await commandClient.brainDumpToKanban(from, column);
     recordNewId(from, card.id);
     set((s) => ({
@@ -91,7 +216,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
   };
 
   const cardToNote = async (itemId: string, column: string) => {
-    const from = currentId(itemId);
+    const from = current(itemId);
     const note = await commandClient.kanbanToBrainDump(from);
     recordNewId(from, note.id);
     set((s) => ({
@@ -100,14 +225,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     }));
   };
 
-  // A restore succeeds even when the row is gone for good (the trash was emptied since),
-  // so what it brought back is read from the core instead of being assumed.
-  const reloadNotes = async () => set({ brainDump: await commandClient.getBrainDumpItems() });
-
-  const reloadCards = async () => set({ kanban: await commandClient.getKanbanItems() });
-
   const moveCardRecord = (itemId: string, from: string, to: string) => {
-    const id = currentId(itemId);
+    const id = current(itemId);
     set((s) => {
       const record = columnItems(s.kanban, from).find((c) => c.id === id);
       const board = withColumn(s.kanban, from, withoutId(columnItems(s.kanban, from), id));
@@ -116,10 +235,28 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     });
   };
 
+  const sendReorder = (column: string): Promise<void> => {
+    const ids = columnItems(get().kanban, column).map((c) => c.id);
+    return commandClient.reorderKanbanItems(column, ids).then(
+      () => reportSuccess('Failed to reorder kanban:'),
+      (error: unknown) => reportError('Failed to reorder kanban:', error),
+    );
+  };
+
+  registerPendingSave(() => {
+    const pending = get().pendingReorder;
+    if (!pending) return undefined;
+    clearTimeout(pending.timer);
+    set({ pendingReorder: null });
+    return sendReorder(pending.column);
+  });
+
   return {
     brainDump: [],
     kanban: emptyKanbanBoard(),
     loaded: false,
+    replacedIds: new Map(),
+    pendingReorder: null,
 
     // `loaded` ends the loading screen whether or not the core answered.
     loadPersistentData: async () => {
@@ -135,266 +272,118 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       }
     },
 
-    addBrainDump: async (text, description, attachments) => {
-      const linked = attachments !== undefined && attachments !== '[]' ? attachments : null;
-      const link = async (id: string) => {
-        if (linked === null) return;
-        await commandClient.updateBrainDumpAttachments(id, linked);
-        setNoteAttachments(id, linked);
-      };
-      try {
-        const note = await commandClient.addBrainDumpItem(text, description);
-        appendNote(note);
-        reportSuccess('Failed to add brain dump:');
-        const itemId = note.id;
-        pushEntry(
-          `${quoted(text)} 브레인덤프에 추가`,
-          async () => {
-            const id = currentId(itemId);
-            await commandClient.permanentDeleteItem(id, 'brain_dump');
-            removeNote(id);
-          },
-          async () => {
-            const again = await commandClient.addBrainDumpItem(text, description);
-            recordNewId(currentId(itemId), again.id);
-            appendNote(again);
-            await linkAfterRedo(() => link(again.id), 'Failed to add brain dump:');
-          },
-        );
-        await link(note.id);
-      } catch (error) {
-        reportError('Failed to add brain dump:', error);
-      }
-    },
+    addBrainDump: (text, description, attachments) =>
+      addItem(notes, text, description, attachments, '브레인덤프에 추가', 'Failed to add brain dump:'),
 
-    updateBrainDump: async (id, text, description) => {
-      try {
+    addKanban: (text, column, description, attachments) =>
+      addItem(cards(column), text, description, attachments, '칸반에 추가', 'Failed to add kanban item:'),
+
+    updateBrainDump: (id, text, description) =>
+      reported('Failed to update brain dump:', async () => {
         await commandClient.updateBrainDumpItem(id, text, description);
         reportSuccess('Failed to update brain dump:');
-        set((s) => ({ brainDump: s.brainDump.map((n) => (n.id === id ? { ...n, text, description } : n)) }));
-      } catch (error) {
-        reportError('Failed to update brain dump:', error);
-      }
-    },
+        patch(notes, id, { text, description });
+      }),
 
-    toggleBrainDump: async (id) => {
-      try {
+    // Only the first column holding the id is changed, in board order.
+    updateKanban: (id, text, description) =>
+      reported('Failed to update kanban item:', async () => {
+        await commandClient.updateKanbanItem(id, text, description);
+        reportSuccess('Failed to update kanban item:');
+        const column = columnOf(get().kanban, id);
+        if (column !== undefined) patch(cards(column), id, { text, description });
+      }),
+
+    toggleBrainDump: (id) =>
+      reported('Failed to toggle brain dump:', async () => {
         await commandClient.toggleBrainDumpItem(id);
         reportSuccess('Failed to toggle brain dump:');
-        set((s) => ({ brainDump: s.brainDump.map((n) => (n.id === id ? { ...n, done: !n.done } : n)) }));
-      } catch (error) {
-        reportError('Failed to toggle brain dump:', error);
-      }
-    },
+        change(notes, (list) => list.map((n) => (n.id === id ? { ...n, done: !n.done } : n)));
+      }),
 
-    removeBrainDump: async (id) => {
-      try {
-        const record = get().brainDump.find((n) => n.id === id);
-        await commandClient.deleteBrainDumpItem(id);
-        removeNote(id);
-        reportSuccess('Failed to remove brain dump:');
-        if (!record) return;
-        const itemId = id;
-        pushEntry(
-          `${quotedWithEllipsis(record.text)} 휴지통으로 이동`,
-          async () => {
-            const current = currentId(itemId);
-            await commandClient.restoreItem(current, 'brain_dump');
-            await reloadNotes();
-          },
-          async () => {
-            const current = currentId(itemId);
-            await commandClient.deleteBrainDumpItem(current);
-            removeNote(current);
-          },
-        );
-      } catch (error) {
-        reportError('Failed to remove brain dump:', error);
-      }
-    },
+    removeBrainDump: (id) => trashItem(notes, id, 'Failed to remove brain dump:'),
 
-    brainDumpToKanban: async (id, column) => {
+    removeKanban: (id, column) => trashItem(cards(column), id, 'Failed to remove kanban item:'),
+
+    archiveBrainDump: (id) => archiveItem(notes, id, 'Failed to archive brain dump:'),
+
+    archiveKanban: (id, column) => archiveItem(cards(column), id, 'Failed to archive kanban item:'),
+
+    brainDumpToKanban: (id, column) => {
       const target = column ? column : 'backlog';
-      try {
-        const record = get().brainDump.find((n) => n.id === id);
+      return reported('Failed to move to kanban:', async () => {
+        const record = find(notes, id);
         await noteToCard(id, target);
         reportSuccess('Failed to move to kanban:');
         if (!record) return;
-        const itemId = id;
         pushEntry(
           `${quoted(record.text)} 칸반으로 이동`,
-          () => cardToNote(itemId, target),
-          () => noteToCard(itemId, target),
+          () => cardToNote(id, target),
+          () => noteToCard(id, target),
         );
-      } catch (error) {
-        reportError('Failed to move to kanban:', error);
-      }
+      });
     },
 
-    kanbanToBrainDump: async (id, column) => {
-      try {
-        const record = columnItems(get().kanban, column).find((c) => c.id === id);
+    kanbanToBrainDump: (id, column) =>
+      reported('Failed to move to brain dump:', async () => {
+        const record = find(cards(column), id);
         await cardToNote(id, column);
         reportSuccess('Failed to move to brain dump:');
         if (!record) return;
-        const itemId = id;
         pushEntry(
           `${quoted(record.text)} 브레인덤프로 이동`,
-          () => noteToCard(itemId, column),
-          () => cardToNote(itemId, column),
+          () => noteToCard(id, column),
+          () => cardToNote(id, column),
         );
-      } catch (error) {
-        reportError('Failed to move to brain dump:', error);
-      }
-    },
+      }),
 
-    addKanban: async (text, column, description, attachments) => {
-      const linked = attachments !== undefined && attachments !== '[]' ? attachments : null;
-      const link = async (id: string) => {
-        if (linked === null) return;
-        await commandClient.updateKanbanAttachments(id, linked);
-        setCardAttachments(column, id, linked);
-      };
-      try {
-        const card = await commandClient.addKanbanItem(text, column, description);
-        appendCard(column, card);
-        reportSuccess('Failed to add kanban item:');
-        const itemId = card.id;
-        pushEntry(
-          `${quoted(text)} 칸반에 추가`,
-          async () => {
-            const id = currentId(itemId);
-            await commandClient.permanentDeleteItem(id, 'kanban');
-            removeCard(column, id);
-          },
-          async () => {
-            const again = await commandClient.addKanbanItem(text, column, description);
-            recordNewId(currentId(itemId), again.id);
-            appendCard(column, again);
-            await linkAfterRedo(() => link(again.id), 'Failed to add kanban item:');
-          },
-        );
-        await link(card.id);
-      } catch (error) {
-        reportError('Failed to add kanban item:', error);
-      }
-    },
-
-    // Only the first column holding the id is changed, in board order.
-    updateKanban: async (id, text, description) => {
-      try {
-        await commandClient.updateKanbanItem(id, text, description);
-        reportSuccess('Failed to update kanban item:');
-        set((s) => {
-          for (const key of KANBAN_COLUMN_KEYS) {
-            const list = columnItems(s.kanban, key);
-            if (list.some((c) => c.id === id)) {
-              return {
-                kanban: withColumn(s.kanban, key, list.map((c) => (c.id === id ? { ...c, text, description } : c))),
-              };
-            }
-          }
-          return {};
-        });
-      } catch (error) {
-        reportError('Failed to update kanban item:', error);
-      }
-    },
-
-    moveKanban: async (id, fromColumn, toColumn) => {
-      try {
-        const record = columnItems(get().kanban, fromColumn).find((c) => c.id === id);
+    moveKanban: (id, fromColumn, toColumn) =>
+      reported('Failed to move kanban item:', async () => {
+        const record = find(cards(fromColumn), id);
         if (!record) return;
         await commandClient.moveKanbanItem(id, toColumn);
         reportSuccess('Failed to move kanban item:');
         moveCardRecord(id, fromColumn, toColumn);
-        const itemId = id;
         pushEntry(
           `${quoted(record.text)} 이동`,
           async () => {
-            await commandClient.moveKanbanItem(currentId(itemId), fromColumn);
-            moveCardRecord(itemId, toColumn, fromColumn);
+            await commandClient.moveKanbanItem(current(id), fromColumn);
+            moveCardRecord(id, toColumn, fromColumn);
           },
           async () => {
-            await commandClient.moveKanbanItem(currentId(itemId), toColumn);
-            moveCardRecord(itemId, fromColumn, toColumn);
+            await commandClient.moveKanbanItem(current(id), toColumn);
+            moveCardRecord(id, fromColumn, toColumn);
           },
         );
-      } catch (error) {
-        reportError('Failed to move kanban item:', error);
-      }
-    },
+      }),
 
     reorderKanban: (column, items) => {
-      set((s) => ({ kanban: withColumn(s.kanban, column, items) }));
-      if (reorderTimer !== null) clearTimeout(reorderTimer);
-      sendReorder = () => {
-        reorderTimer = null;
-        sendReorder = null;
-        const ids = columnItems(get().kanban, column).map((c) => c.id);
-        return commandClient.reorderKanbanItems(column, ids).then(
-          () => reportSuccess('Failed to reorder kanban:'),
-          (error: unknown) => reportError('Failed to reorder kanban:', error),
-        );
+      const previous = get().pendingReorder;
+      if (previous) clearTimeout(previous.timer);
+      const pending: PendingReorder = {
+        column,
+        timer: setTimeout(() => {
+          if (get().pendingReorder !== pending) return;
+          set({ pendingReorder: null });
+          void sendReorder(column);
+        }, REORDER_DELAY_MS),
       };
-      reorderTimer = setTimeout(sendReorder, 300);
+      set((s) => ({ kanban: withColumn(s.kanban, column, items), pendingReorder: pending }));
     },
 
-    removeKanban: async (id, column) => {
-      try {
-        const record = columnItems(get().kanban, column).find((c) => c.id === id);
-        await commandClient.deleteKanbanItem(id);
-        removeCard(column, id);
-        reportSuccess('Failed to remove kanban item:');
-        if (!record) return;
-        const itemId = id;
-        pushEntry(
-          `${quotedWithEllipsis(record.text)} 휴지통으로 이동`,
-          async () => {
-            const current = currentId(itemId);
-            await commandClient.restoreItem(current, 'kanban');
-            await reloadCards();
-          },
-          async () => {
-            const current = currentId(itemId);
-            await commandClient.deleteKanbanItem(current);
-            removeCard(column, current);
-          },
-        );
-      } catch (error) {
-        reportError('Failed to remove kanban item:', error);
-      }
+    storeBrainDumpAttachments: (id, attachments) => {
+      void reported('Failed to update attachments:', async () => {
+        await commandClient.updateBrainDumpAttachments(id, attachments);
+        patch(notes, id, { attachments });
+      });
     },
 
-    archiveBrainDump: async (id) => {
-      try {
-        await commandClient.archiveItem(id, 'brain_dump');
-        reportSuccess('Failed to archive brain dump:');
-        removeNote(id);
-      } catch (error) {
-        reportError('Failed to archive brain dump:', error);
-      }
-    },
-
-    archiveKanban: async (id, column) => {
-      try {
-        await commandClient.archiveItem(id, 'kanban');
-        reportSuccess('Failed to archive kanban item:');
-        removeCard(column, id);
-      } catch (error) {
-        reportError('Failed to archive kanban item:', error);
-      }
+    storeKanbanAttachments: (id, attachments) => {
+      void reported('Failed to update attachments:', async () => {
+        await commandClient.updateKanbanAttachments(id, attachments);
+        const column = columnOf(get().kanban, id);
+        if (column !== undefined) patch(cards(column), id, { attachments });
+      });
     },
   };
 });
-
-// Once the redo of an add has made its new row, the entry must count as redone: a
-// rejection here would leave it in the redo list, and the next redo would add a second row.
-// A failed link therefore leaves the item with its empty list, as the add itself does.
-async function linkAfterRedo(link: () => Promise<void>, message: string) {
-  try {
-    await link();
-  } catch (error) {
-    reportError(message, error);
-  }
-}

@@ -1,4 +1,4 @@
-import { KANBAN_COLUMN_KEYS } from '../boards/kanbanColumns';
+import { KANBAN_COLUMN_KEYS } from '../boards/boardColumns';
 import type { BrainDumpItem, KanbanBoard } from '../client/types';
 
 export interface PaletteCommand {

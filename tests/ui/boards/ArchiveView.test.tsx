@@ -1,7 +1,6 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { ArchiveView } from '@/boards/ArchiveView';
-import { forgetReplacedIds } from '@/boards/itemIds';
 import { useItemsStore } from '@/boards/useItemsStore';
 import type { ArchivedItem } from '@/client/types';
 import { installInvoke } from '../support/invoke';
@@ -24,10 +23,6 @@ async function show() {
 }
 
 const rowOf = (text: string) => screen.getByText(text).closest('.section-card') as HTMLElement;
-
-beforeEach(() => {
-  forgetReplacedIds();
-});
 
 describe('ArchiveView', () => {
   it('shows the title and "로딩 중..." until the rows arrive, then lists them in the core\'s order', async () => {

@@ -1,6 +1,5 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { forgetReplacedIds } from '@/boards/itemIds';
+import { describe, expect, it, vi } from 'vitest';
 import { TrashView } from '@/boards/TrashView';
 import { useItemsStore } from '@/boards/useItemsStore';
 import type { ArchivedItem } from '@/client/types';
@@ -20,10 +19,6 @@ async function show() {
 }
 
 const rowOf = (text: string) => screen.getByText(text).closest('.section-card') as HTMLElement;
-
-beforeEach(() => {
-  forgetReplacedIds();
-});
 
 describe('TrashView', () => {
   it('shows the note line and no empty button while loading', async () => {

@@ -1,5 +1,4 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { forgetReplacedIds } from '@/boards/itemIds';
+import { describe, expect, it, vi } from 'vitest';
 import { useItemsStore } from '@/boards/useItemsStore';
 import type { KanbanItem } from '@/client/types';
 import { useUndoStore } from '@/shared/useUndoStore';
@@ -15,10 +14,6 @@ async function loadFrom(core: FakeBoardCore) {
   await items().loadPersistentData();
   return core;
 }
-
-beforeEach(() => {
-  forgetReplacedIds();
-});
 
 describe('undo labels', () => {
   const long = 'abcdefghijklmnopqrstuvwxy'; // 25 characters

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { KANBAN_COLUMN_KEYS } from '@/boards/kanbanColumns';
+import { KANBAN_COLUMN_KEYS } from '@/boards/boardColumns';
 import { useItemsStore } from '@/boards/useItemsStore';
 import { installInvoke } from '../support/invoke';
 

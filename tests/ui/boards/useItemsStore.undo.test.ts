@@ -1,5 +1,4 @@
-import { beforeEach, describe, expect, it } from 'vitest';
-import { forgetReplacedIds } from '@/boards/itemIds';
+import { describe, expect, it } from 'vitest';
 import { useItemsStore } from '@/boards/useItemsStore';
 import type { KanbanItem } from '@/client/types';
 import { useUndoStore } from '@/shared/useUndoStore';
@@ -17,10 +16,6 @@ function expectBoardsMatchCore(core: FakeBoardCore) {
   const shownCards = Object.values(items().kanban).flatMap((list: KanbanItem[]) => list.map((c) => c.id));
   expect(shownCards.sort()).toEqual(core.active('kanban').map((r) => r.id).sort());
 }
-
-beforeEach(() => {
-  forgetReplacedIds();
-});
 
 describe('undo entries follow their item across new ids', () => {
   it('undo of an add, redo, undo again deletes the note the redo made', async () => {
