@@ -25,6 +25,9 @@ struct Unit {
 template <class T, class E = std::string>
 class [[nodiscard]] Result {
  public:
+  using value_type = T;
+  using error_type = E;
+
   Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
   template <class E2>
     requires std::is_constructible_v<E, E2&&>

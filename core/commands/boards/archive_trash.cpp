@@ -39,23 +39,21 @@ const SourceTable* table_for(const std::string& source) {
 // The lock comes first: a poisoned lock is answered before the source is looked at.
 Result<Unit> run_on_source(AppState& state, const std::string& id, const std::string& source,
                            std::string_view SourceTable::*statement) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  const SourceTable* table = table_for(source);
-  if (table == nullptr) return Err{std::string(kInvalidSourceText)};
-  if (auto done = execute_with(**conn, table->*statement, id); !done) {
-    return Err{db_error_text(std::move(done).error())};
-  }
-  return success();
+  return with_connection(state, [&](Connection& db) -> Result<Unit> {
+    const SourceTable* table = table_for(source);
+    if (table == nullptr) return Err{std::string(kInvalidSourceText)};
+    if (auto done = execute_with(db, table->*statement, id); !done) return Err{db_error_text(std::move(done).error())};
+    return success();
+  });
 }
 
 // Two listings, one per table, answered one after the other without merging.
-Result<std::vector<ArchivedItem>> list_both(Connection& db, std::string_view brain_dump_sql,
-                                            std::string_view kanban_sql) {
+DbResult<std::vector<ArchivedItem>> list_both(Connection& db, std::string_view brain_dump_sql,
+                                              std::string_view kanban_sql) {
   auto notes = query_rows<ArchivedItem>(db, brain_dump_sql, archived_item_from_row);
-  if (!notes) return Err{db_error_text(std::move(notes).error())};
+  if (!notes) return Err{std::move(notes).error()};
   auto cards = query_rows<ArchivedItem>(db, kanban_sql, archived_item_from_row);
-  if (!cards) return Err{db_error_text(std::move(cards).error())};
+  if (!cards) return Err{std::move(cards).error()};
   std::vector<ArchivedItem> items = std::move(notes).value();
   items.insert(items.end(), std::make_move_iterator(cards->begin()), std::make_move_iterator(cards->end()));
   return items;
@@ -76,42 +74,35 @@ Result<Unit> permanent_delete_item(AppState& state, const std::string& id, const
 }
 
 Result<std::vector<ArchivedItem>> get_archived_items(AppState& state) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  return list_both(**conn,
-                   "SELECT id, text, description, 'brain_dump', status, deleted_at, created_at FROM brain_dump "
-                   "WHERE status = 'archived' ORDER BY created_at DESC",
-                   "SELECT id, text, description, 'kanban', status, deleted_at, created_at FROM kanban "
-                   "WHERE status = 'archived' ORDER BY created_at DESC");
+  return with_connection(state, [](Connection& db) {
+    return list_both(db,
+                     "SELECT id, text, description, 'brain_dump', status, deleted_at, created_at FROM brain_dump "
+                     "WHERE status = 'archived' ORDER BY created_at DESC",
+                     "SELECT id, text, description, 'kanban', status, deleted_at, created_at FROM kanban "
+                     "WHERE status = 'archived' ORDER BY created_at DESC");
+  });
 }
 
 Result<std::vector<ArchivedItem>> get_trashed_items(AppState& state) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  Connection& db = **conn;
-  // The 30-day purge runs on every listing. A failed purge must not hide the trash, so its
-  // errors are dropped; a row whose deleted_at is NULL never compares as old.
-  (void)db.execute("DELETE FROM brain_dump WHERE status = 'deleted' AND deleted_at < datetime('now', '-30 days')");
-  (void)db.execute("DELETE FROM kanban WHERE status = 'deleted' AND deleted_at < datetime('now', '-30 days')");
-  return list_both(db,
-                   "SELECT id, text, description, 'brain_dump', status, deleted_at, created_at FROM brain_dump "
-                   "WHERE status = 'deleted' ORDER BY deleted_at DESC",
-                   "SELECT id, text, description, 'kanban', status, deleted_at, created_at FROM kanban "
-                   "WHERE status = 'deleted' ORDER BY deleted_at DESC");
+  return with_connection(state, [](Connection& db) {
+    // The 30-day purge runs on every listing. A failed purge must not hide the trash, so its
+    // errors are dropped; a row whose deleted_at is NULL never compares as old.
+    (void)db.execute("DELETE FROM brain_dump WHERE status = 'deleted' AND deleted_at < datetime('now', '-30 days')");
+    (void)db.execute("DELETE FROM kanban WHERE status = 'deleted' AND deleted_at < datetime('now', '-30 days')");
+    return list_both(db,
+                     "SELECT id, text, description, 'brain_dump', status, deleted_at, created_at FROM brain_dump "
+                     "WHERE status = 'deleted' ORDER BY deleted_at DESC",
+                     "SELECT id, text, description, 'kanban', status, deleted_at, created_at FROM kanban "
+                     "WHERE status = 'deleted' ORDER BY deleted_at DESC");
+  });
 }
 
 Result<Unit> empty_trash(AppState& state) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  Connection& db = **conn;
-  // No transaction: when the second statement fails the brain-dump trash stays emptied.
-  if (auto notes = db.execute("DELETE FROM brain_dump WHERE status = 'deleted'"); !notes) {
-    return Err{db_error_text(std::move(notes).error())};
-  }
-  if (auto cards = db.execute("DELETE FROM kanban WHERE status = 'deleted'"); !cards) {
-    return Err{db_error_text(std::move(cards).error())};
-  }
-  return success();
+  return with_connection(state, [](Connection& db) -> DbStatus {
+    // No transaction: when the second statement fails the brain-dump trash stays emptied.
+    if (auto notes = db.execute("DELETE FROM brain_dump WHERE status = 'deleted'"); !notes) return notes;
+    return db.execute("DELETE FROM kanban WHERE status = 'deleted'");
+  });
 }
 
 }  // namespace quelmora

@@ -10,6 +10,7 @@
 #include "store/app_state.h"
 #include "store/sqlite.h"
 #include "store/transaction.h"
+#include "store/with_connection.h"
 
 namespace quelmora {
 
@@ -38,10 +39,7 @@ DbResult<TextAndDescription> read_text_and_description(Connection& db, std::stri
 // not a row has the id.
 template <class... Args>
 Result<Unit> run_update(AppState& state, std::string_view sql, const Args&... args) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  if (auto done = execute_with(**conn, sql, args...); !done) return Err{db_error_text(std::move(done).error())};
-  return success();
+  return with_connection(state, [&](Connection& db) { return execute_with(db, sql, args...); });
 }
 
 }  // namespace quelmora

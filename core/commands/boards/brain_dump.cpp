@@ -5,36 +5,32 @@
 namespace quelmora {
 
 Result<std::vector<BrainDumpItem>> get_brain_dump_items(AppState& state) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  auto rows = query_rows<BrainDumpItem>(
-      **conn,
-      "SELECT id, text, done, description, attachments, created_at FROM brain_dump WHERE status = 'active' "
-      "ORDER BY created_at",
-      brain_dump_item_from_row);
-  if (!rows) return Err{db_error_text(std::move(rows).error())};
-  return std::move(rows).value();
+  return with_connection(state, [](Connection& db) {
+    return query_rows<BrainDumpItem>(
+        db,
+        "SELECT id, text, done, description, attachments, created_at FROM brain_dump WHERE status = 'active' "
+        "ORDER BY created_at",
+        brain_dump_item_from_row);
+  });
 }
 
 Result<BrainDumpItem> add_brain_dump_item(AppState& state, const std::string& text,
                                           const std::optional<std::string>& description) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  Connection& db = **conn;
+  return with_connection(state, [&](Connection& db) -> DbResult<BrainDumpItem> {
+    BrainDumpItem item;
+    item.id = generate_id();
+    item.text = text;
+    item.description = description.value_or(std::string());
+    item.attachments = "[]";
 
-  BrainDumpItem item;
-  item.id = generate_id();
-  item.text = text;
-  item.description = description.value_or(std::string());
-  item.attachments = "[]";
-
-  auto inserted = execute_with(db, "INSERT INTO brain_dump (id, text, done, description) VALUES (?1, ?2, 0, ?3)",
-                               item.id, item.text, item.description);
-  if (!inserted) return Err{db_error_text(std::move(inserted).error())};
-  auto created_at = read_created_at(db, "SELECT created_at FROM brain_dump WHERE id = ?", item.id);
-  if (!created_at) return Err{db_error_text(std::move(created_at).error())};
-  item.created_at = std::move(created_at).value();
-  return item;
+    auto inserted = execute_with(db, "INSERT INTO brain_dump (id, text, done, description) VALUES (?1, ?2, 0, ?3)",
+                                 item.id, item.text, item.description);
+    if (!inserted) return Err{std::move(inserted).error()};
+    auto created_at = read_created_at(db, "SELECT created_at FROM brain_dump WHERE id = ?", item.id);
+    if (!created_at) return Err{std::move(created_at).error()};
+    item.created_at = std::move(created_at).value();
+    return item;
+  });
 }
 
 Result<Unit> toggle_brain_dump_item(AppState& state, const std::string& id) {

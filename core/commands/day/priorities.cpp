@@ -1,6 +1,7 @@
 #include "commands/day/day_commands.h"
 #include "store/sqlite.h"
 #include "store/transaction.h"
+#include "store/with_connection.h"
 
 namespace quelmora {
 
@@ -13,11 +14,7 @@ DbResult<Priority> priority_from_row(const Statement& row) {
 }
 
 Result<std::vector<Priority>> read_priorities(AppState& state, const char* sql, const std::string& date) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  auto rows = query_rows<Priority>(**conn, sql, priority_from_row, date);
-  if (!rows) return Err{db_error_text(std::move(rows).error())};
-  return std::move(rows).value();
+  return with_connection(state, [&](Connection& db) { return query_rows<Priority>(db, sql, priority_from_row, date); });
 }
 
 DbStatus replace_rows(Connection& conn, const std::string& date, const std::vector<Priority>& priorities) {
@@ -58,22 +55,18 @@ Result<std::vector<Priority>> get_incomplete_priorities(AppState& state, const s
 }
 
 Result<Unit> save_priorities(AppState& state, const std::string& date, const std::vector<Priority>& priorities) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  Connection& db = **conn;
-
   bool has_text = false;
   for (const auto& p : priorities) has_text = has_text || !p.text.empty();
 
-  // The date is recorded in the same transaction as the rows: a stop between two commits
-  // would leave a day with rows that the calendar and the statistics never show.
-  auto saved = run_in_transaction(db, [&]() -> DbStatus {
-    if (auto replaced = replace_rows(db, date, priorities); !replaced) return replaced;
-    if (!has_text && !has_blocks(db, date)) return success();
-    return execute_with(db, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date);
+  return with_connection(state, [&](Connection& db) {
+    // The date is recorded in the same transaction as the rows: a stop between two commits
+    // would leave a day with rows that the calendar and the statistics never show.
+    return run_in_transaction(db, [&]() -> DbStatus {
+      if (auto replaced = replace_rows(db, date, priorities); !replaced) return replaced;
+      if (!has_text && !has_blocks(db, date)) return success();
+      return execute_with(db, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date);
+    });
   });
-  if (!saved) return Err{db_error_text(std::move(saved).error())};
-  return success();
 }
 
 }  // namespace quelmora

@@ -1,6 +1,7 @@
 #include "commands/exchange/exchange_commands.h"
 #include "commands/exchange/file_io.h"
 #include "store/sqlite.h"
+#include "store/with_connection.h"
 
 namespace quelmora {
 
@@ -104,24 +105,21 @@ std::string csv_quote(std::string_view text) {
 }
 
 Result<Unit> export_csv(AppState& state, const std::string& path) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  Connection& db = **conn;
-
-  std::string text;
-  bool first = true;
-  for (const Section& section : sections()) {
-    if (!first) text += '\n';
-    first = false;
-    if (auto appended = append_section(text, db, section); !appended) {
-      return Err{db_error_text(std::move(appended).error())};
-    }
-  }
-
   // The lock is held until the file is written so the sections show one state of the tables.
-  auto written = write_export_file(state, path, text);
-  if (!written) return Err{std::string(kSaveFailedPrefix) + written.error()};
-  return success();
+  return with_connection(state, [&](Connection& db) -> Result<Unit> {
+    std::string text;
+    bool first = true;
+    for (const Section& section : sections()) {
+      if (!first) text += '\n';
+      first = false;
+      if (auto appended = append_section(text, db, section); !appended) {
+        return Err{db_error_text(std::move(appended).error())};
+      }
+    }
+    auto written = write_export_file(state, path, text);
+    if (!written) return Err{std::string(kSaveFailedPrefix) + written.error()};
+    return success();
+  });
 }
 
 }  // namespace quelmora

@@ -4,6 +4,7 @@
 #include "platform/local_time.h"
 #include "records/json_writer.h"
 #include "store/sqlite.h"
+#include "store/with_connection.h"
 
 namespace quelmora {
 
@@ -107,21 +108,16 @@ DbResult<std::string> kanban_records(Connection& db) {
                      {"createdAt", Text}});
 }
 
-}  // namespace
-
-Result<Unit> export_json(AppState& state, const std::string& path) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  Connection& db = **conn;
-
+// The whole document, from one state of the tables.
+DbResult<std::string> document_text(Connection& db) {
   auto priorities = priority_records(db);
-  if (!priorities) return Err{db_error_text(std::move(priorities).error())};
+  if (!priorities) return Err{std::move(priorities).error()};
   auto time_blocks = time_block_records(db);
-  if (!time_blocks) return Err{db_error_text(std::move(time_blocks).error())};
+  if (!time_blocks) return Err{std::move(time_blocks).error()};
   auto brain_dump = brain_dump_records(db);
-  if (!brain_dump) return Err{db_error_text(std::move(brain_dump).error())};
+  if (!brain_dump) return Err{std::move(brain_dump).error()};
   auto kanban = kanban_records(db);
-  if (!kanban) return Err{db_error_text(std::move(kanban).error())};
+  if (!kanban) return Err{std::move(kanban).error()};
 
   std::string exported_at;
   write_pretty_scalar(exported_at, JsonScalar(local_rfc3339_now()));
@@ -139,11 +135,20 @@ Result<Unit> export_json(AppState& state, const std::string& path) {
   std::string text;
   text.reserve(size);
   write_pretty_object(text, std::move(members), 0);
+  return text;
+}
 
+}  // namespace
+
+Result<Unit> export_json(AppState& state, const std::string& path) {
   // The lock is held until the file is written so the document shows one state of the tables.
-  auto written = write_export_file(state, path, text);
-  if (!written) return Err{std::string(kSaveFailedPrefix) + written.error()};
-  return success();
+  return with_connection(state, [&](Connection& db) -> Result<Unit> {
+    auto text = document_text(db);
+    if (!text) return Err{db_error_text(std::move(text).error())};
+    auto written = write_export_file(state, path, *text);
+    if (!written) return Err{std::string(kSaveFailedPrefix) + written.error()};
+    return success();
+  });
 }
 
 }  // namespace quelmora

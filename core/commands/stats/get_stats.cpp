@@ -1,5 +1,6 @@
 #include "commands/stats/stats_commands.h"
 #include "store/sqlite.h"
+#include "store/with_connection.h"
 
 namespace quelmora {
 
@@ -56,32 +57,30 @@ double completion_rate(const PriorityCounts& counts) {
 }  // namespace
 
 Result<std::vector<DayStats>> get_stats(AppState& state, const std::string& start_date, const std::string& end_date) {
-  auto conn = state.db.lock();
-  if (!conn) return Err{std::move(conn).error()};
-  Connection& db = **conn;
+  return with_connection(state, [&](Connection& db) -> DbResult<std::vector<DayStats>> {
+    auto dates = query_rows<std::string>(
+        db, kDatesSql, [](const Statement& row) { return row.text(0); }, start_date, end_date);
+    if (!dates) return Err{std::move(dates).error()};
 
-  auto dates = query_rows<std::string>(
-      db, kDatesSql, [](const Statement& row) { return row.text(0); }, start_date, end_date);
-  if (!dates) return Err{db_error_text(std::move(dates).error())};
+    std::vector<DayStats> stats;
+    stats.reserve(dates->size());
+    for (std::string& date : *dates) {
+      PriorityCounts counts;
+      {
+        auto stmt = db.prepare(kPriorityCountsSql);
+        if (!stmt) return Err{std::move(stmt).error()};
+        counts = read_priority_counts(*stmt, date);
+      }
 
-  std::vector<DayStats> stats;
-  stats.reserve(dates->size());
-  for (std::string& date : *dates) {
-    PriorityCounts counts;
-    {
-      auto stmt = db.prepare(kPriorityCountsSql);
-      if (!stmt) return Err{db_error_text(std::move(stmt).error())};
-      counts = read_priority_counts(*stmt, date);
+      auto minutes = query_rows<CategoryMinutes>(db, kCategoryMinutesSql, category_minutes_from_row, date);
+      if (!minutes) return Err{std::move(minutes).error()};
+
+      const std::int32_t block_count = read_block_count(db, date);
+      stats.push_back(DayStats{std::move(date), counts.total, counts.done, completion_rate(counts), block_count,
+                               std::move(minutes).value()});
     }
-
-    auto minutes = query_rows<CategoryMinutes>(db, kCategoryMinutesSql, category_minutes_from_row, date);
-    if (!minutes) return Err{db_error_text(std::move(minutes).error())};
-
-    const std::int32_t block_count = read_block_count(db, date);
-    stats.push_back(DayStats{std::move(date), counts.total, counts.done, completion_rate(counts), block_count,
-                             std::move(minutes).value()});
-  }
-  return stats;
+    return stats;
+  });
 }
 
 }  // namespace quelmora

@@ -1,0 +1,33 @@
+#pragma once
+// The road of every command that reads or writes the database: take the connection's
+// lock, run the body on the connection, and turn what it answers into the command's answer.
+
+#include <type_traits>
+#include <utility>
+
+#include "store/app_state.h"
+#include "store/db_error.h"
+
+namespace quelmora {
+
+// A poisoned lock is answered with its own text and the body is not run. A body answers
+// either a DbResult, whose failure becomes its db_error_text, or a Result whose error is
+// already the command's text (for a body that also fails for reasons of its own). The
+// lock is held until the body returns, so everything it reads and writes is one state
+// of the tables; a body that leaves by an exception poisons the lock.
+template <class Body>
+auto with_connection(AppState& state, Body&& body) -> Result<typename std::invoke_result_t<Body&, Connection&>::value_type> {
+  using Answer = std::invoke_result_t<Body&, Connection&>;
+  using Value = typename Answer::value_type;
+  auto conn = state.db.lock();
+  if (!conn) return Err{std::move(conn).error()};
+  Answer answer = body(**conn);
+  if constexpr (std::is_same_v<typename Answer::error_type, DbError>) {
+    if (!answer) return Err{db_error_text(std::move(answer).error())};
+    return Result<Value>(std::move(answer).value());
+  } else {
+    return answer;
+  }
+}
+
+}  // namespace quelmora
