@@ -17,6 +17,10 @@ struct Field {
   std::string_view key;
   T Record::*member;
 };
+// Spelled out for compilers without deduction from an aggregate's members (clang before 17,
+// which builds the fuzz targets).
+template <class Record, class T>
+Field(std::string_view, T Record::*) -> Field<Record, T>;
 
 template <class Record>
 struct RecordFields;
