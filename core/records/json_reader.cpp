@@ -32,6 +32,11 @@ class ArgumentParser : public nlohmann::detail::json_sax_dom_parser<Json> {
   }
 };
 
+// A received text as an error message shows it to a person: between quotation marks,
+// with every control character and DEL as \u{hex} in as few digits as it takes. This is
+// not JSON (write_json's strings use \u00XX, \b and \f, and leave DEL alone) and is
+// never parsed back; the two share only the escapes of the quotation mark, the backslash,
+// \n, \r and \t.
 std::string quoted_for_message(const std::string& text) {
   std::string out = "\"";
   for (const char ch : text) {
