@@ -75,6 +75,17 @@ std::optional<Utf8Fault> find_utf8_fault(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<CodePoint> decode_utf8_at(std::string_view text, std::size_t i) {
+  std::size_t prefix = 0;
+  const std::size_t len = sequence_length(text, i, prefix);
+  if (len == 0) return std::nullopt;
+  // The lead byte keeps 7, 5, 4 or 3 bits of the value; every following byte gives 6.
+  static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t value = static_cast<unsigned char>(text[i]) & kLeadMask[len];
+  for (std::size_t k = 1; k < len; ++k) value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return CodePoint{value, len};
+}
+
 std::string lossy_utf8(std::string_view bytes) {
   static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   std::string text;

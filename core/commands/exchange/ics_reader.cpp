@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "util/utf8.h"
 
 namespace quelmora {
 
@@ -11,40 +12,7 @@ namespace {
 constexpr std::string_view kDefaultTitle = "회의";
 constexpr std::string_view kImportCategory = "meeting";
 
-struct CodePoint {
-  char32_t value;
-  std::size_t length;
-};
-
-bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-// The code point at text[i]; nothing for a byte that does not start a whole sequence.
-std::optional<CodePoint> decode_at(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length;
-  char32_t value;
-  if (lead < 0x80) return CodePoint{lead, 1};
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - i < length) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if (!is_continuation(b)) return std::nullopt;
-    value = (value << 6) | (b & 0x3F);
-  }
-  return CodePoint{value, length};
-}
-
+// Unicode's White_Space property, the whole table.
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
@@ -69,15 +37,15 @@ std::optional<std::string_view> after_first_colon(std::string_view line) {
 std::string_view trim_unicode_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    const auto cp = decode_at(text, begin);
+    const auto cp = decode_utf8_at(text, begin);
     if (!cp || !is_white_space(cp->value)) break;
     begin += cp->length;
   }
   std::size_t end = text.size();
   while (end > begin) {
     std::size_t lead = end - 1;
-    while (lead > begin && end - lead < 4 && is_continuation(static_cast<unsigned char>(text[lead]))) --lead;
-    const auto cp = decode_at(text, lead);
+    while (lead > begin && end - lead < 4 && is_utf8_continuation(static_cast<unsigned char>(text[lead]))) --lead;
+    const auto cp = decode_utf8_at(text, lead);
     if (!cp || lead + cp->length != end || !is_white_space(cp->value)) break;
     end = lead;
   }

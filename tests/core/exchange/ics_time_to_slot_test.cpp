@@ -80,6 +80,8 @@ TEST(TrimUnicodeWhiteSpace, RemovesWhiteSpaceOfEveryKindAtBothEndsOnly) {
   EXPECT_EQ(trim_unicode_white_space("\u200ax\u2000"), "x");
   EXPECT_EQ(trim_unicode_white_space("  "), "");
   EXPECT_EQ(trim_unicode_white_space("\x80 \xe3\x80"), "\x80 \xe3\x80");  // broken bytes stay put
+  // overlong forms of a space are no characters at all, so nothing to trim
+  EXPECT_EQ(trim_unicode_white_space("\xc0\xa0x\xe0\x80\xa0"), "\xc0\xa0x\xe0\x80\xa0");
 }
 
 }  // namespace
