@@ -449,12 +449,18 @@ async function previewOnce(template, id) {
   }
 }
 
+const PREVIEW_RUNS = Number(process.env.QUELMORA_BENCH_PREVIEWS ?? 3);
+
+// Rounds interleaved over the cases; a case that timed out counts as null.
 async function previewBenchmark(template) {
   const cases = [['k2', '200 KiB of Markdown'], ['k1', '1 MiB of Markdown'], ...PATHOLOGICAL.map(([id, label]) => [id, label])];
-  const out = [];
-  for (const [id, label] of cases) {
-    out.push({ label, ms: await previewOnce(template, id) });
-    progress(`preview ${label}: ${out[out.length - 1].ms === null ? 'timed out' : `${out[out.length - 1].ms.toFixed(0)} ms`}`);
+  const out = cases.map(([, label]) => ({ label, ms: [] }));
+  for (let round = 0; round < PREVIEW_RUNS; round++) {
+    for (const [i, [id, label]] of cases.entries()) {
+      const ms = await previewOnce(template, id);
+      out[i].ms.push(ms);
+      progress(`preview ${label} (round ${round + 1}/${PREVIEW_RUNS}): ${ms === null ? 'timed out' : `${ms.toFixed(0)} ms`}`);
+    }
   }
   return out;
 }
@@ -478,6 +484,73 @@ async function loadavg() {
   return (await fs.readFile('/proc/loadavg', 'utf8')).trim().split(' ').slice(0, 3).join(' ');
 }
 
+const TABLE_HEAD = ['| measure | min | median | max | n | unit |', '|---|---|---|---|---|---|'];
+
+// Each part prints its table and its goals as soon as it ends, so a run cut short still
+// leaves the figures of the parts it finished.
+function reportStarts(starts) {
+  const s = Object.fromEntries(
+    Object.entries(starts).map(([k, list]) => [k, { ms: stats(list.map((r) => r.ms)), pss: stats(list.map((r) => r.pssMiB)) }]),
+  );
+  const startRatioTen = s.programTenYears.ms.median / s.programEmpty.ms.median;
+  const pssRatioTen = s.programTenYears.pss.median / s.programEmpty.pss.median;
+  const startRatioPeer = s.programEmpty.ms.median / s.chromiumEmpty.ms.median;
+  const pssRatioPeer = s.programEmpty.pss.median / s.chromiumEmpty.pss.median;
+  return [
+    ...TABLE_HEAD,
+    row('cold start to loaded frame, program, empty', s.programEmpty.ms, 'ms'),
+    row('cold start to loaded frame, Chromium --app, empty', s.chromiumEmpty.ms, 'ms'),
+    row('cold start to loaded frame, program, ten years', s.programTenYears.ms, 'ms'),
+    row('PSS, program, empty', s.programEmpty.pss, 'MiB', 1),
+    row('PSS, Chromium --app, empty', s.chromiumEmpty.pss, 'MiB', 1),
+    row('PSS, program, ten years', s.programTenYears.pss, 'MiB', 1),
+    'goals (medians):',
+    `  ten-years start <= 1.3 x empty: ${fmt(startRatioTen, 2)} x, ${verdict(startRatioTen <= 1.3)}`,
+    `  ten-years PSS <= 1.3 x empty: ${fmt(pssRatioTen, 2)} x, ${verdict(pssRatioTen <= 1.3)}`,
+    `  empty start <= 0.8 x Chromium's: ${fmt(startRatioPeer, 2)} x, ${verdict(startRatioPeer <= 0.8)}`,
+    `  PSS <= 0.65 x Chromium's: ${fmt(pssRatioPeer, 2)} x, ${verdict(pssRatioPeer <= 0.65)}`,
+  ];
+}
+
+function reportDrag(drag) {
+  const dragStart = stats(drag.start);
+  const dragMove = stats(drag.move);
+  const dragDrop = stats(drag.drop);
+  const invokeTimes = drag.invoke ?? [];
+  const invoke = stats(invokeTimes);
+  const p99 = [...invokeTimes].sort((a, b) => a - b)[Math.ceil(0.99 * invokeTimes.length) - 1];
+  return [
+    ...TABLE_HEAD,
+    ...(drag.timedOut ? [`| drag on 5,000 cards: one drag took over ${DRAG_TIMEOUT_MS} ms; window not answering, stopped | | | | | |`] : []),
+    row(`drag start (${drag.cards} cards drawn, 5,000 in the database)`, dragStart, 'ms', 1),
+    row('pointer move while dragging', dragMove, 'ms', 1),
+    row('drop until the card stands in its column', dragDrop, 'ms', 1),
+    `| invoke get_priorities round trip (p99 ${fmt(p99, 2)}) | ${fmt(invoke.min, 2)} | ${fmt(invoke.median, 2)} | ${fmt(invoke.max, 2)} | ${invoke.n} | ms |`,
+    'goals:',
+    `  drag start <= 50 ms: max ${fmt(dragStart.max, 1)}, ${verdict(!drag.timedOut && dragStart.max <= 50)}; move <= 16 ms: median ${fmt(dragMove.median, 1)}, max ${fmt(dragMove.max, 1)}, ${verdict(!drag.timedOut && dragMove.median <= 16)}; drop <= 100 ms: max ${fmt(dragDrop.max, 1)}, ${verdict(!drag.timedOut && dragDrop.max <= 100)}`,
+  ];
+}
+
+function reportPreviews(previews) {
+  const worstPreview = Math.max(...previews.flatMap((p) => p.ms.map((ms) => ms ?? Infinity)));
+  const previewRow = (p) => {
+    const done = p.ms.filter((ms) => ms !== null);
+    const timedOut = p.ms.length - done.length;
+    const label = `preview: ${p.label}${timedOut ? ` (${timedOut} over ${PREVIEW_TIMEOUT_MS} ms)` : ''}`;
+    return row(label, done.length ? stats(done) : { n: 0 }, 'ms', 1);
+  };
+  return [
+    ...TABLE_HEAD,
+    ...previews.map(previewRow),
+    'goals:',
+    `  preview <= 300 ms for any description up to 1 MiB: worst ${Number.isFinite(worstPreview) ? fmt(worstPreview, 1) : `> ${PREVIEW_TIMEOUT_MS}`}, ${verdict(worstPreview <= 300)}`,
+  ];
+}
+
+async function print(lines) {
+  console.log([...lines, `load average now ${await loadavg()}`, ''].join('\n'));
+}
+
 async function main() {
   for (const [what, file] of [['the pixel watcher', FIRST_FRAME], ['quelmora-make-bench-db', MAKE_DB], ['the built page', path.join(UI_DIST, 'index.html')]]) {
     await fs.access(file).catch(() => {
@@ -485,6 +558,13 @@ async function main() {
     });
   }
   const loadBefore = await loadavg();
+  console.log(
+    [
+      `Quelmora window benchmark: ${new Date().toISOString()}, ${os.cpus().length} cores, no GPU (software rendering), Xvfb 1400x900x24`,
+      `load average before ${loadBefore}; ${RUNS} interleaved rounds; peer: ${CHROMIUM} --app on the same built page`,
+      '',
+    ].join('\n'),
+  );
   const work = await fs.mkdtemp(path.join(os.tmpdir(), 'quelmora-bench-'));
   const template = path.join(work, 'data', 'quelmora.db');
   await run(MAKE_DB, [path.join(work, 'data')]);
@@ -501,55 +581,13 @@ async function main() {
   } finally {
     page.close();
   }
+  await print(reportStarts(starts));
   const drag = await dragBenchmark(template);
-  progress('drags done');
+  await print(reportDrag(drag));
   const previews = await previewBenchmark(template);
   const loadAfter = await loadavg();
+  await print(reportPreviews(previews));
   await fs.rm(work, { recursive: true, force: true });
-
-  const s = Object.fromEntries(
-    Object.entries(starts).map(([k, list]) => [k, { ms: stats(list.map((r) => r.ms)), pss: stats(list.map((r) => r.pssMiB)), processes: stats(list.map((r) => r.processes)) }]),
-  );
-  const startRatioTen = s.programTenYears.ms.median / s.programEmpty.ms.median;
-  const pssRatioTen = s.programTenYears.pss.median / s.programEmpty.pss.median;
-  const startRatioPeer = s.programEmpty.ms.median / s.chromiumEmpty.ms.median;
-  const pssRatioPeer = s.programEmpty.pss.median / s.chromiumEmpty.pss.median;
-  const dragStart = stats(drag.start);
-  const dragMove = stats(drag.move);
-  const dragDrop = stats(drag.drop);
-  const invokeTimes = drag.invoke ?? [];
-  const invoke = stats(invokeTimes);
-  const p99 = [...invokeTimes].sort((a, b) => a - b)[Math.ceil(0.99 * invokeTimes.length) - 1];
-  const worstPreview = Math.max(...previews.map((p) => p.ms ?? Infinity));
-
-  const lines = [
-    `Quelmora window benchmark: ${new Date().toISOString()}, ${os.cpus().length} cores, no GPU (software rendering), Xvfb 1400x900x24`,
-    `load average before ${loadBefore}, after ${loadAfter}; ${RUNS} interleaved rounds; peer: ${CHROMIUM} --app on the same built page`,
-    '',
-    '| measure | min | median | max | n | unit |',
-    '|---|---|---|---|---|---|',
-    row('cold start to loaded frame, program, empty', s.programEmpty.ms, 'ms'),
-    row('cold start to loaded frame, Chromium --app, empty', s.chromiumEmpty.ms, 'ms'),
-    row('cold start to loaded frame, program, ten years', s.programTenYears.ms, 'ms'),
-    row('PSS, program, empty', s.programEmpty.pss, 'MiB', 1),
-    row('PSS, Chromium --app, empty', s.chromiumEmpty.pss, 'MiB', 1),
-    row('PSS, program, ten years', s.programTenYears.pss, 'MiB', 1),
-    ...(drag.timedOut ? [`| drag on 5,000 cards: one drag took over ${DRAG_TIMEOUT_MS} ms; window not answering, stopped | | | | | |`] : []),
-    row(`drag start (${drag.cards} cards drawn, 5,000 in the database)`, dragStart, 'ms', 1),
-    row('pointer move while dragging', dragMove, 'ms', 1),
-    row('drop until the card stands in its column', dragDrop, 'ms', 1),
-    ...previews.map((p) => `| preview: ${p.label} | | ${p.ms === null ? `> ${PREVIEW_TIMEOUT_MS}` : fmt(p.ms, 1)} | | 1 | ms |`),
-    `| invoke get_priorities round trip (p99 ${fmt(p99, 2)}) | ${fmt(invoke.min, 2)} | ${fmt(invoke.median, 2)} | ${fmt(invoke.max, 2)} | ${invoke.n} | ms |`,
-    '',
-    'goals (medians):',
-    `  ten-years start <= 1.3 x empty: ${fmt(startRatioTen, 2)} x, ${verdict(startRatioTen <= 1.3)}`,
-    `  ten-years PSS <= 1.3 x empty: ${fmt(pssRatioTen, 2)} x, ${verdict(pssRatioTen <= 1.3)}`,
-    `  empty start <= 0.8 x Chromium's: ${fmt(startRatioPeer, 2)} x, ${verdict(startRatioPeer <= 0.8)}`,
-    `  PSS <= 0.65 x Chromium's: ${fmt(pssRatioPeer, 2)} x, ${verdict(pssRatioPeer <= 0.65)}`,
-    `  drag start <= 50 ms: max ${fmt(dragStart.max, 1)}, ${verdict(!drag.timedOut && dragStart.max <= 50)}; move <= 16 ms: median ${fmt(dragMove.median, 1)}, max ${fmt(dragMove.max, 1)}, ${verdict(!drag.timedOut && dragMove.median <= 16)}; drop <= 100 ms: max ${fmt(dragDrop.max, 1)}, ${verdict(!drag.timedOut && dragDrop.max <= 100)}`,
-    `  preview <= 300 ms for any description up to 1 MiB: worst ${fmt(worstPreview, 1)}, ${verdict(worstPreview <= 300)}`,
-  ];
-  console.log(lines.join('\n'));
   console.log(JSON.stringify({ starts, drag: { ...drag, invoke: undefined }, previews, loadBefore, loadAfter }));
 }
 
