@@ -7,14 +7,16 @@ import { execFile } from 'node:child_process';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
-import { exePath, expectOk, makeAppFolder, startApp, waitFor } from '../harness.mjs';
+import { dragMouse, exePath, expectOk, makeAppFolder, startApp, waitFor } from '../harness.mjs';
 
 const run = promisify(execFile);
 
-// Until the kanban lists draw only the cards in view, a drag over 5,000 cards and the
-// preview of a 1-MiB description take minutes in this engine; these two steps are marked
-// to do, with a bounded wait, and count once the lists are lean.
-const SLOW_TODAY = { todo: 'lists of thousands of cards are drawn whole', timeout: 25000 };
+// Generous bounds: the suite also runs on loaded two-core machines with software
+// rendering; the speed itself is measured by tools/bench/shell.
+const STEP = { timeout: 120000 };
+// The drop over 5,000 cards is lost when the page is queried right after it (a quiet
+// window stores it); counted once the drop holds under a watching client.
+const DROP_TODO = { todo: 'a drop followed at once by page queries is not stored', timeout: 60000 };
 const makeBenchDb = () =>
   process.env.QUELMORA_MAKE_BENCH_DB ?? path.resolve(path.dirname(exePath()), '../tools/bench/quelmora-make-bench-db');
 
@@ -87,15 +89,13 @@ describe('ten years of use in the real window', () => {
     await page.waitForSelector(`${column} [data-kanban-id="k6"]`);
   });
 
-  test('a card dragged from Ready to In Progress is stored there', SLOW_TODAY, async () => {
+  test('a card dragged from Ready to In Progress is stored there', DROP_TODO, async () => {
     const from = await centreOf(page, '[data-kanban-id="k6"]');
     const to = await centreOf(page, '.kanban-col[data-column="inProgress"] .kanban-item');
-    await page.mouse.move(from.x, from.y);
-    await page.mouse.down();
-    await page.mouse.move(from.x + 10, from.y + 10, { steps: 3 });
-    await page.mouse.move(to.x, to.y, { steps: 20 });
-    await page.mouse.up();
-    await page.waitForSelector('.kanban-col[data-column="inProgress"] [data-kanban-id="k6"]', { timeout: 20000 });
+    await dragMouse(page, from, to, { steps: 20, pastThreshold: true });
+    const column = '.kanban-col[data-column="inProgress"]';
+    await page.waitForFunction((selector) => document.querySelector(selector).textContent.includes('1001'), { timeout: 30000 }, column);
+    await page.waitForFunction(() => !document.querySelector('.kanban-col[data-column="ready"] [data-kanban-id="k6"]'), { timeout: 20000 });
     await waitFor(async () => (await kanban(app)).inProgress.some((card) => card.id === 'k6'), {
       what: 'k6 stored in In Progress',
     });
@@ -103,9 +103,14 @@ describe('ten years of use in the real window', () => {
     assert.equal(board.ready.some((card) => card.id === 'k6'), false);
     assert.equal(board.ready.length, 999);
     assert.equal(board.inProgress.length, 1001);
+    assert.equal(board.inProgress.at(-1).id, 'k6', 'a card moved to another column goes last');
+    // The column draws only the cards in view: the moved card shows at its end.
+    assert.ok((await scrollColumn(page, column, true)) > 0);
+    await page.waitForSelector(`${column} [data-kanban-id="k6"]`, { timeout: 20000 });
+    assert.equal(await scrollColumn(page, column, false), 0);
   });
 
-  test('the 1-MiB description opens in its dialog and the window keeps answering', SLOW_TODAY, async () => {
+  test('the 1-MiB description opens in its dialog and the window keeps answering', STEP, async () => {
     await page.click('[data-kanban-id="k1"]');
     const preview = await page.waitForFunction(
       () => {
@@ -118,6 +123,8 @@ describe('ten years of use in the real window', () => {
     assert.equal(await page.$eval('.block-modal [data-item-title]', (input) => input.value), '긴 설명 1MB');
     const answered = await Promise.race([page.evaluate(() => 'answering'), new Promise((r) => setTimeout(() => r('stuck'), 10000))]);
     assert.equal(answered, 'answering');
+    // Escape closes the dialog from inside it; the click left the focus on the card.
+    await page.focus('.block-modal [data-item-title]');
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.querySelector('.block-modal'), { timeout: 20000 });
   });
