@@ -14,9 +14,10 @@ const run = promisify(execFile);
 // Generous bounds: the suite also runs on loaded two-core machines with software
 // rendering; the speed itself is measured by tools/bench/shell.
 const STEP = { timeout: 120000 };
-// The drop over 5,000 cards is lost when the page is queried right after it (a quiet
-// window stores it); counted once the drop holds under a watching client.
-const DROP_TODO = { todo: 'a drop followed at once by page queries is not stored', timeout: 60000 };
+// A card dropped from one long column onto another is often not stored (it stays in Ready,
+// sometimes one place higher), so the drop target between two columns that draw only their
+// visible rows is not yet reliable; this step counts once it is.
+const DROP_TODO = { todo: 'a drop between two long columns does not reliably reach the target column', timeout: 60000 };
 const makeBenchDb = () =>
   process.env.QUELMORA_MAKE_BENCH_DB ?? path.resolve(path.dirname(exePath()), '../tools/bench/quelmora-make-bench-db');
 
