@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "store/sqlite.h"
+#include "store/connection.h"
 #include "util/result.h"
 
 namespace quelmora {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "store/sqlite.h"
+#include "store/connection.h"
 
 namespace quelmora {
 

@@ -18,6 +18,11 @@ DbError DbError::no_rows() {
   return e;
 }
 
+DbError DbError::from_handle(sqlite3* db, int code) {
+  if (db == nullptr) return sqlite(code, std::nullopt);
+  return sqlite(code, std::string(sqlite3_errmsg(db)));
+}
+
 std::string db_error_text(DbError error) {
   switch (error.kind) {
     case DbError::Kind::Sqlite:

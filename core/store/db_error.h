@@ -8,6 +8,8 @@
 
 #include "util/result.h"
 
+struct sqlite3;
+
 namespace quelmora {
 
 struct DbError {
@@ -31,6 +33,9 @@ struct DbError {
 
   static DbError sqlite(int code, std::optional<std::string> message);
   static DbError no_rows();
+  // The library's failure `code` with the message the handle holds for it; a handle the
+  // library could not allocate has no message to give.
+  static DbError from_handle(sqlite3* db, int code);
 };
 
 std::string db_error_text(DbError error);

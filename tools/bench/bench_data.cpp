@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "store/queries.h"
+
 namespace quelmora::bench {
 
 namespace {

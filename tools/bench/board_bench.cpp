@@ -2,6 +2,7 @@
 
 #include "bench_database.h"
 #include "platform/clock.h"
+#include "store/queries.h"
 
 namespace quelmora::bench {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "store/row_reader.h"
+
 namespace quelmora {
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "records/records.h"
 #include "store/app_state.h"
-#include "store/sqlite.h"
+#include "store/queries.h"
 #include "store/transaction.h"
 #include "store/with_connection.h"
 

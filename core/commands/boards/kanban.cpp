@@ -5,6 +5,7 @@
 #include "commands/boards/board_rows.h"
 #include "commands/boards/generate_id.h"
 #include "records/json_writer.h"
+#include "store/row_reader.h"
 
 namespace quelmora {
 

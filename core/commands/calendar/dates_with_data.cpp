@@ -1,5 +1,5 @@
 #include "commands/calendar/calendar_commands.h"
-#include "store/sqlite.h"
+#include "store/queries.h"
 #include "store/with_connection.h"
 
 namespace quelmora {

@@ -1,5 +1,6 @@
 #include "commands/day/day_commands.h"
-#include "store/sqlite.h"
+#include "store/queries.h"
+#include "store/row_reader.h"
 #include "store/transaction.h"
 #include "store/with_connection.h"
 

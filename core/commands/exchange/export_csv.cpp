@@ -1,6 +1,7 @@
 #include "commands/exchange/exchange_commands.h"
 #include "commands/exchange/file_io.h"
-#include "store/sqlite.h"
+#include "store/connection.h"
+#include "store/statement.h"
 #include "store/with_connection.h"
 
 namespace quelmora {

@@ -3,7 +3,7 @@
 #include "commands/exchange/pretty_json.h"
 #include "platform/local_time.h"
 #include "records/json_writer.h"
-#include "store/sqlite.h"
+#include "store/connection.h"
 #include "store/with_connection.h"
 
 namespace quelmora {

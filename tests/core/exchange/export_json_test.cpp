@@ -5,6 +5,7 @@
 #include "commands/exchange/pretty_json.h"
 #include "platform/local_time.h"
 #include "store/app_state.h"
+#include "store/queries.h"
 #include "support/edge_texts.h"
 #include "support/test_store.h"
 

@@ -21,6 +21,7 @@
 
 #include "gateway/invoke_handler.h"
 #include "store/database.h"
+#include "store/queries.h"
 #include "support/test_store.h"
 
 namespace quelmora::testing {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "store/database.h"
+#include "store/queries.h"
 #include "support/test_store.h"
 
 namespace quelmora::testing {

@@ -8,6 +8,7 @@
 
 #include "exchange/exchange_test_support.h"
 #include "store/database.h"
+#include "store/queries.h"
 #include "support/invoke_driver.h"
 #include "support/small_file_system.h"
 #include "support/test_store.h"

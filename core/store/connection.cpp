@@ -1,0 +1,97 @@
+#include "store/connection.h"
+
+#include <sqlite3.h>
+
+#include "util/utf8.h"
+
+namespace quelmora {
+
+DbResult<Connection> Connection::open(const std::filesystem::path& path) {
+  const std::string text = path.string();
+  if (text.find('\0') != std::string::npos) {
+    DbError e;
+    e.kind = DbError::Kind::InvalidPath;
+    e.detail = "nul byte found in provided data at position: " + std::to_string(text.find('\0'));
+    return Err{std::move(e)};
+  }
+  if (auto fault = find_utf8_fault(text)) {
+    DbError e;
+    e.kind = DbError::Kind::InvalidPath;
+    e.detail = "Could not convert path to text: " + fault->description;
+    return Err{std::move(e)};
+  }
+
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(text.c_str(), &raw, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    DbError e = DbError::from_handle(raw, rc);
+    if (raw != nullptr) {
+      // The half-opened handle carries the extended code; keep it with the message.
+      e.code = sqlite3_extended_errcode(raw);
+      sqlite3_close(raw);
+    }
+    return Err{std::move(e)};
+  }
+  Connection conn(raw);
+  sqlite3_extended_result_codes(raw, 1);
+  if (auto busy = conn.set_busy_timeout(5000); !busy) return Err{std::move(busy).error()};
+  return conn;
+}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  if (this != &other) {
+    sqlite3_close(db_);
+    db_ = std::exchange(other.db_, nullptr);
+  }
+  return *this;
+}
+
+Connection::~Connection() { sqlite3_close(db_); }
+
+DbError Connection::last_error(int code) const { return DbError::from_handle(db_, code); }
+
+DbResult<Statement> Connection::prepare(std::string_view sql) {
+  sqlite3_stmt* stmt = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return Err{last_error(rc)};
+  }
+  return Statement(db_, stmt);
+}
+
+DbStatus Connection::execute(std::string_view sql) {
+  auto stmt = prepare(sql);
+  if (!stmt) return Err{std::move(stmt).error()};
+  return stmt->run();
+}
+
+DbStatus Connection::execute_batch(std::string_view sql) {
+  const char* cursor = sql.data();
+  const char* end = sql.data() + sql.size();
+  while (cursor < end) {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, cursor, static_cast<int>(end - cursor), &raw, &tail);
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      return Err{last_error(rc)};
+    }
+    cursor = tail;
+    if (raw == nullptr) continue;  // blanks or a comment between statements
+    Statement stmt(db_, raw);
+    if (auto done = stmt.run(); !done) return done;
+  }
+  return success();
+}
+
+bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+DbStatus Connection::set_busy_timeout(int milliseconds) {
+  const int rc = sqlite3_busy_timeout(db_, milliseconds);
+  if (rc != SQLITE_OK) return Err{last_error(rc)};
+  return success();
+}
+
+}  // namespace quelmora
