@@ -22,9 +22,10 @@ const slotOf = (d) => {
 
 // Brings a row into the middle of the time box; positions read afterwards stay valid
 // until the card scrolls again.
+// Centred, so the rows around it are in view too: the time box opens scrolled to the
+// current hour, and a row scrolled in from below would otherwise sit at the very edge.
 async function scrollToRow(page, slot) {
-  const row = await page.$(`[data-slot="${slot}"]`);
-  await row.scrollIntoView();
+  await page.$eval(`[data-slot="${slot}"]`, (row) => row.scrollIntoView({ block: 'center' }));
 }
 
 const rowCentre = (page, slot) => centreOf(page, `[data-slot="${slot}"]`, 40);
