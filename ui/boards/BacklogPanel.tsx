@@ -6,6 +6,7 @@ import type { KanbanItem } from '../client/types';
 import { useSettingsStore } from '../shared/useSettingsStore';
 import { columnItems } from './boardColumns';
 import { EditCardDialog, NewCardDialog } from './CardDialogs';
+import { dropClip } from './dragAccessibility';
 import { COLUMN_DROP_PREFIX } from './dragRouting';
 import { KanbanCard } from './KanbanCard';
 import {
@@ -59,6 +60,7 @@ export function BacklogPanel() {
         <div
           ref={setListRef}
           data-column={BACKLOG}
+          {...dropClip}
           style={{
             flex: 1,
             minHeight: 40,

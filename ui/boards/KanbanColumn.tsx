@@ -3,6 +3,7 @@ import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable'
 import { Plus } from 'lucide-react';
 import { useRef } from 'react';
 import type { KanbanItem } from '../client/types';
+import { dropClip } from './dragAccessibility';
 import { COLUMN_DROP_PREFIX } from './dragRouting';
 import { KanbanCard } from './KanbanCard';
 import { VirtualRows } from './VirtualRows';
@@ -58,7 +59,7 @@ export function KanbanColumn({ columnKey, label, items, onRemove, onAddNew, onOp
         <span style={columnLabelStyle}>{label}</span>
         <span style={columnCountStyle}>{items.length}</span>
       </div>
-      <div ref={scrollRef} data-card-list="" style={{ minHeight: 40, maxHeight: 280, overflowY: 'auto' }}>
+      <div ref={scrollRef} data-card-list="" {...dropClip} style={{ minHeight: 40, maxHeight: 280, overflowY: 'auto' }}>
         <SortableContext items={items.map((card) => card.id)} strategy={verticalListSortingStrategy}>
           {items.length === 0 && (
             <div

@@ -1,4 +1,4 @@
-import { closestCorners, pointerWithin, type CollisionDetection } from '@dnd-kit/core';
+import { closestCorners, pointerWithin, type ClientRect, type CollisionDetection, type DroppableContainer } from '@dnd-kit/core';
 import type { BrainDumpItem, KanbanItem } from '../client/types';
 import { dragAnnouncements, quoted, type Named } from '../shared/dragAnnouncements';
 import { KANBAN_COLUMNS } from './boardColumns';
@@ -26,12 +26,47 @@ export const boardAnnouncements = dragAnnouncements(boardElementName);
 
 const BACKLOG_LIST_ID = `${COLUMN_DROP_PREFIX}backlog`;
 
+const DROP_CLIP_ATTRIBUTE = 'data-drop-clip';
+
+// Spread on a scroll area whose edges hide the drop targets beyond them.
+export const dropClip = { [DROP_CLIP_ATTRIBUTE]: '' };
+
+type Clips = Map<Element, ClientRect | null>;
+
+// The visible box of a scroll area, or null when it has no layout and so clips nothing.
+function clipBox(area: Element, clips: Clips): ClientRect | null {
+  if (!clips.has(area)) {
+    const box = area.getBoundingClientRect();
+    clips.set(area, box.width > 0 && box.height > 0 ? box : null);
+  }
+  return clips.get(area) ?? null;
+}
+
+function inView(container: DroppableContainer, rect: ClientRect, clips: Clips): boolean {
+  const area = container.node.current?.parentElement?.closest(`[${DROP_CLIP_ATTRIBUTE}]`);
+  const box = area ? clipBox(area, clips) : null;
+  if (!box) return true;
+  return rect.bottom > box.top && rect.top < box.bottom && rect.right > box.left && rect.left < box.right;
+}
+
+// A list that draws only its visible rows still lays out a few beyond its edges, hidden
+// by its scrolling; below a column those rows lie under the next column's first cards and
+// would win there on their corners. Only targets the user can see take part.
+function visibleTargets(args: Parameters<CollisionDetection>[0]): DroppableContainer[] {
+  const clips: Clips = new Map();
+  return args.droppableContainers.filter((container) => {
+    const rect = args.droppableRects.get(container.id);
+    return rect !== undefined && inView(container, rect, clips);
+  });
+}
+
 // While the pointer is over the open backlog slide-out, only the backlog (its list and
 // its cards) can take the drop, even when it is empty; cards of the columns hidden under
 // the slide-out would otherwise win on their corners. Elsewhere, closest corners over
-// every target.
+// every visible target.
 export function boardCollision(backlogOpen: () => boolean): CollisionDetection {
-  return (args) => {
+  return (allArgs) => {
+    const args = { ...allArgs, droppableContainers: visibleTargets(allArgs) };
     const list = args.droppableContainers.find((container) => container.id === BACKLOG_LIST_ID);
     if (backlogOpen() && list && pointerWithin({ ...args, droppableContainers: [list] }).length > 0) {
       const inBacklog = args.droppableContainers.filter(

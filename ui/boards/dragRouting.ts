@@ -82,6 +82,19 @@ export function decideDrop(active: DragElement, over: DragElement | null, kanban
   return { kind: 'reorder', column: from, list: reordered };
 }
 
+interface DropEvent {
+  over: DragElement | null;
+  collisions: { data?: { droppableContainer?: DragElement } | null }[] | null;
+}
+
+// The drag context names its `over` target one drawing after the collisions it comes
+// from, so a release soon after the last move would still see the target of the move
+// before. The first collision is the target where the card was let go.
+export function dropTarget(event: DropEvent): DragElement | null {
+  if (!event.collisions) return event.over;
+  return event.collisions[0]?.data?.droppableContainer ?? null;
+}
+
 export function runDrop(action: DropAction, actions: DropActions): void {
   switch (action.kind) {
     case 'to-kanban':

@@ -1,6 +1,6 @@
 import type { DragEndEvent, DragStartEvent } from '@dnd-kit/core';
 import { useCallback, useState } from 'react';
-import { decideDrop, dragStateOnStart, runDrop, type DragState } from './dragRouting';
+import { decideDrop, dragStateOnStart, dropTarget, runDrop, type DragState } from './dragRouting';
 import { useItemsStore } from './useItemsStore';
 
 // The drag state feeds only the floating copy; the drop itself reads the store anew.
@@ -14,7 +14,7 @@ export function useBoardDrag() {
   const handleDragEnd = useCallback((event: DragEndEvent) => {
     setDragState(null);
     const store = useItemsStore.getState();
-    const action = decideDrop(event.active, event.over, store.kanban);
+    const action = decideDrop(event.active, dropTarget(event), store.kanban);
     if (action) runDrop(action, store);
   }, []);
 

@@ -1,10 +1,11 @@
-import { DndContext, PointerSensor, useSensor, useSensors } from '@dnd-kit/core';
+import { DndContext, useSensor, useSensors } from '@dnd-kit/core';
 import { BacklogPanel } from '../boards/BacklogPanel';
 import { BoardDragOverlay } from '../boards/BoardDragOverlay';
 import { BrainDumpPanel } from '../boards/BrainDumpPanel';
 import { boardAnnouncements, boardCollision } from '../boards/dragAccessibility';
 import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
 import { KanbanPanel } from '../boards/KanbanPanel';
+import { SettledPointerSensor } from '../boards/SettledPointerSensor';
 import { useBoardDrag } from '../boards/useBoardDrag';
 import { MiniCalendar } from '../day/MiniCalendar';
 import { PrioritiesPanel } from '../day/PrioritiesPanel';
@@ -23,7 +24,7 @@ const accessibility = { announcements: boardAnnouncements, screenReaderInstructi
 export function Planner() {
   const leftWidth = useSettingsStore((s) => s.leftWidth);
   const startResize = useLeftColumnResize();
-  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
+  const sensors = useSensors(useSensor(SettledPointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
   const { dragState, handleDragStart, handleDragEnd } = useBoardDrag();
 
   return (

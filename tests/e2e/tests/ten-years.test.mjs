@@ -14,10 +14,6 @@ const run = promisify(execFile);
 // Generous bounds: the suite also runs on loaded two-core machines with software
 // rendering; the speed itself is measured by tools/bench/shell.
 const STEP = { timeout: 120000 };
-// A card dropped from one long column onto another is often not stored (it stays in Ready,
-// sometimes one place higher), so the drop target between two columns that draw only their
-// visible rows is not yet reliable; this step counts once it is.
-const DROP_TODO = { todo: 'a drop between two long columns does not reliably reach the target column', timeout: 60000 };
 const makeBenchDb = () =>
   process.env.QUELMORA_MAKE_BENCH_DB ?? path.resolve(path.dirname(exePath()), '../tools/bench/quelmora-make-bench-db');
 
@@ -90,7 +86,7 @@ describe('ten years of use in the real window', () => {
     await page.waitForSelector(`${column} [data-kanban-id="k6"]`);
   });
 
-  test('a card dragged from Ready to In Progress is stored there', DROP_TODO, async () => {
+  test('a card dragged from Ready to In Progress is stored there', STEP, async () => {
     const from = await centreOf(page, '[data-kanban-id="k6"]');
     const to = await centreOf(page, '.kanban-col[data-column="inProgress"] .kanban-item');
     await dragMouse(page, from, to, { steps: 20, pastThreshold: true });

@@ -1,7 +1,7 @@
 import { closestCorners, type ClientRect, type CollisionDetection, type DroppableContainer } from '@dnd-kit/core';
 import { render } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { boardAnnouncements, boardCollision } from '@/boards/dragAccessibility';
+import { boardAnnouncements, boardCollision, dropClip } from '@/boards/dragAccessibility';
 import { priorityAnnouncements } from '@/day/priorityAnnouncements';
 import { DRAG_INSTRUCTIONS } from '@/shared/dragAnnouncements';
 import { useItemsStore } from '@/boards/useItemsStore';
@@ -58,6 +58,57 @@ describe('the board drag chooses its target', () => {
     ['where the slide-out would be while it is closed', closed, { x: 1200, y: 660 }, [], 'hidden'],
   ] as const)('%s: closest corners decide', (_case, detect, pointer, extra, expected) => {
     expect(decide(detect, pointer, [...extra])).toBe(expected);
+  });
+});
+
+// Two stacked columns as the window draws them: Ready's list shows 146-426 px and lays out
+// a few more cards beyond its lower edge, hidden by its scrolling; one of them lies at the
+// height of In Progress's first card (512-562 px).
+function stackedColumns() {
+  const area = (top: number, bottom: number) => {
+    const list = document.createElement('div');
+    for (const [key, value] of Object.entries(dropClip)) list.setAttribute(key, value);
+    list.getBoundingClientRect = () => DOMRect.fromRect({ x: 740, y: top, width: 420, height: bottom - top });
+    document.body.append(list);
+    return list;
+  };
+  const cardIn = (list: HTMLElement, id: string, column: string, top: number): [DroppableContainer, ClientRect] => {
+    const row = document.createElement('div');
+    const node = document.createElement('div');
+    row.append(node);
+    list.append(row);
+    const target = container(id, { type: 'kanban', column, item: card(id, column) });
+    target.node.current = node;
+    return [target, rect(740, top, 420, 50)];
+  };
+  const ready = area(146, 426);
+  const inProgress = area(512, 792);
+  return [
+    [container('column-ready', { column: 'ready' }), rect(736, 120, 428, 350)],
+    cardIn(ready, 'shown', 'ready', 382),
+    cardIn(ready, 'hidden', 'ready', 509),
+    [container('column-inProgress', { column: 'inProgress' }), rect(736, 486, 428, 350)],
+    cardIn(inProgress, 'first', 'inProgress', 512),
+  ] as [DroppableContainer, ClientRect][];
+}
+
+describe('the board drag only targets what is in view', () => {
+  it('gives a card held over the next column\'s first card to that card, not to a card scrolled out of the column above', () => {
+    const all = stackedColumns();
+    const overFirst = { x: 950, y: 532 };
+    const detect = (d: CollisionDetection) =>
+      d({
+        active: { id: 'dragged', data: { current: {} }, rect: { current: { initial: null, translated: null } } },
+        collisionRect: rect(741, 512, 220, 34),
+        droppableRects: new Map(all.map(([c, r]) => [c.id, r])),
+        droppableContainers: all.map(([c]) => c),
+        pointerCoordinates: overFirst,
+      }).map((collision) => collision.id);
+    expect(detect(closestCorners)[0]).toBe('hidden');
+    const chosen = detect(boardCollision(() => false));
+    expect(chosen[0]).toBe('first');
+    expect(chosen).not.toContain('hidden');
+    expect(chosen).toContain('shown');
   });
 });
 

@@ -52,4 +52,21 @@ describe('useBoardDrag', () => {
     );
     expect(useItemsStore.getState().kanban.ready.map((c) => c.id)).toEqual(['A', 'B', 'C']);
   });
+
+  it('drops where the card was let go when the named target still lags one move behind', async () => {
+    const invoke = installInvoke({ move_kanban_item: () => null });
+    useItemsStore.setState({ kanban: board({ ready: ['A', 'B', 'C'], inProgress: ['D'] }) });
+    const { result } = renderHook(() => useBoardDrag());
+    const target = over('D', { type: 'kanban', column: 'inProgress', item: card('D', 'inProgress') });
+    act(() =>
+      result.current.handleDragEnd({
+        active: active('A', { type: 'kanban', column: 'ready', item: card('A', 'ready') }),
+        over: over('C', { type: 'kanban', column: 'ready', item: card('C', 'ready') }),
+        collisions: [{ id: 'D', data: { droppableContainer: target, value: 12 } }],
+      } as unknown as DragEndEvent),
+    );
+    await waitFor(() => expect(useItemsStore.getState().kanban.inProgress.map((c) => c.id)).toEqual(['D', 'A']));
+    expect(useItemsStore.getState().kanban.ready.map((c) => c.id)).toEqual(['B', 'C']);
+    expect(invoke.mock.calls.map((c) => c[0])).toEqual(['move_kanban_item']);
+  });
 });
