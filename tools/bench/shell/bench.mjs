@@ -26,6 +26,8 @@ const RUNS = Number(process.env.QUELMORA_BENCH_RUNS ?? 5);
 const DRAGS = Number(process.env.QUELMORA_BENCH_DRAGS ?? 4);
 const INVOKES = Number(process.env.QUELMORA_BENCH_INVOKES ?? 1000);
 const SETTLE_MS = 2000;
+// Which parts run: a comma-separated subset of start, drag, preview (all by default).
+const PARTS = new Set((process.env.QUELMORA_BENCH_PARTS ?? 'start,drag,preview').split(',').map((p) => p.trim()));
 const START_TIMEOUT_MS = 60000;
 
 const buildDir = path.resolve(path.dirname(exePath()), '..');
@@ -163,10 +165,14 @@ async function measureStart(launch) {
   }
 }
 
+// An earlier build of the program, measured in the same rounds for a before/after figure.
+const BASELINE_EXE = process.env.QUELMORA_BENCH_BASELINE_EXE;
+
 // The program as its user starts it: no DevTools, no test channel, no Chromium flags.
-function launchProgram(template) {
+function launchProgram(template, exe) {
   return async () => {
     const dir = await makeAppFolder();
+    if (exe) await fs.copyFile(exe, path.join(dir, 'app', 'quelmora'));
     if (template) {
       await fs.mkdir(path.join(dir, 'app', 'data', 'attachments'), { recursive: true });
       await fs.copyFile(template, path.join(dir, 'app', 'data', 'quelmora.db'));
@@ -504,6 +510,13 @@ function reportStarts(starts) {
     row('PSS, program, empty', s.programEmpty.pss, 'MiB', 1),
     row('PSS, Chromium --app, empty', s.chromiumEmpty.pss, 'MiB', 1),
     row('PSS, program, ten years', s.programTenYears.pss, 'MiB', 1),
+    ...(s.baselineEmpty
+      ? [
+          row('cold start to loaded frame, baseline build, empty', s.baselineEmpty.ms, 'ms'),
+          row('cold start to loaded frame, baseline build, ten years', s.baselineTenYears.ms, 'ms'),
+          `  baseline ten-years / empty: ${fmt(s.baselineTenYears.ms.median / s.baselineEmpty.ms.median, 2)} x`,
+        ]
+      : []),
     'goals (medians):',
     `  ten-years start <= 1.3 x empty: ${fmt(startRatioTen, 2)} x, ${verdict(startRatioTen <= 1.3)}`,
     `  ten-years PSS <= 1.3 x empty: ${fmt(pssRatioTen, 2)} x, ${verdict(pssRatioTen <= 1.3)}`,
@@ -568,27 +581,34 @@ async function main() {
   const work = await fs.mkdtemp(path.join(os.tmpdir(), 'quelmora-bench-'));
   const template = path.join(work, 'data', 'quelmora.db');
   await run(MAKE_DB, [path.join(work, 'data')]);
-  const page = await servePage();
 
   const starts = { programEmpty: [], chromiumEmpty: [], programTenYears: [] };
-  try {
-    for (let i = 0; i < RUNS; i++) {
-      starts.programEmpty.push(await measureStart(launchProgram(null)));
-      starts.chromiumEmpty.push(await measureStart(launchChromium(page.url)));
-      starts.programTenYears.push(await measureStart(launchProgram(template)));
-      progress(`start round ${i + 1}/${RUNS} done`);
+  if (BASELINE_EXE) Object.assign(starts, { baselineEmpty: [], baselineTenYears: [] });
+  if (PARTS.has('start')) {
+    const page = await servePage();
+    try {
+      for (let i = 0; i < RUNS; i++) {
+        starts.programEmpty.push(await measureStart(launchProgram(null)));
+        starts.chromiumEmpty.push(await measureStart(launchChromium(page.url)));
+        starts.programTenYears.push(await measureStart(launchProgram(template)));
+        if (BASELINE_EXE) {
+          starts.baselineEmpty.push(await measureStart(launchProgram(null, BASELINE_EXE)));
+          starts.baselineTenYears.push(await measureStart(launchProgram(template, BASELINE_EXE)));
+        }
+        progress(`start round ${i + 1}/${RUNS} done`);
+      }
+    } finally {
+      page.close();
     }
-  } finally {
-    page.close();
+    await print(reportStarts(starts));
   }
-  await print(reportStarts(starts));
-  const drag = await dragBenchmark(template);
-  await print(reportDrag(drag));
-  const previews = await previewBenchmark(template);
+  const drag = PARTS.has('drag') ? await dragBenchmark(template) : null;
+  if (drag) await print(reportDrag(drag));
+  const previews = PARTS.has('preview') ? await previewBenchmark(template) : null;
   const loadAfter = await loadavg();
-  await print(reportPreviews(previews));
+  if (previews) await print(reportPreviews(previews));
   await fs.rm(work, { recursive: true, force: true });
-  console.log(JSON.stringify({ starts, drag: { ...drag, invoke: undefined }, previews, loadBefore, loadAfter }));
+  console.log(JSON.stringify({ starts, drag: drag && { ...drag, invoke: undefined }, previews, loadBefore, loadAfter }));
 }
 
 main().catch((error) => {
