@@ -17,6 +17,13 @@ constexpr char kOwnOriginOnlyText[] = "calls from outside the program's own page
 
 // Loads the channel's client (served by Qt itself) and defines window.quelmora. Calls
 // made before the channel is up wait for it, so the page may invoke at once.
+//
+// The two boards are the largest replies a start waits for. They are asked for as soon
+// as the channel is up, so the core reads them and the channel carries them while the
+// page's own script is still loading; the page's first call for each, with no
+// arguments, then takes the reply held here. Any program command sent in between that
+// is not one of the reads below may have changed the boards, so it drops what is held;
+// the shell's own calls (plugin:...) never touch the database.
 constexpr char kBridgeScript[] = R"JS(
 (function () {
   'use strict';
@@ -26,8 +33,21 @@ constexpr char kBridgeScript[] = R"JS(
     %1
     return module.exports.QWebChannel || QWebChannel;
   })();
+  var EARLY_READS = ['get_brain_dump_items', 'get_kanban_items'];
+  var READS_THAT_KEEP_THEM = EARLY_READS.concat([
+    'get_priorities', 'get_time_blocks', 'get_incomplete_priorities', 'get_dates_with_data'
+  ]);
+  var NO_ARGUMENTS = '{}';
   var pending = new Map();
+  var held = new Map();
   var nextId = 1;
+  function send(bridge, name, text) {
+    return new Promise(function (resolve, reject) {
+      var id = nextId++;
+      pending.set(id, { resolve: resolve, reject: reject });
+      bridge.invoke(id, name, text);
+    });
+  }
   var ready = new Promise(function (resolve) {
     new QWebChannel(qt.webChannelTransport, function (channel) {
       var bridge = channel.objects.quelmora;
@@ -37,6 +57,12 @@ constexpr char kBridgeScript[] = R"JS(
         pending.delete(id);
         if (!ok) { call.reject(text); return; }
         try { call.resolve(JSON.parse(text)); } catch (e) { call.reject(String(e)); }
+      });
+      EARLY_READS.forEach(function (name) {
+        var reply = send(bridge, name, NO_ARGUMENTS);
+        // Held until asked for; a failure is the asker's to handle, not an unhandled one.
+        reply.catch(function () {});
+        held.set(name, reply);
       });
       resolve(bridge);
     });
@@ -50,10 +76,16 @@ constexpr char kBridgeScript[] = R"JS(
         reject(String(e));
         return;
       }
+      name = String(name);
       ready.then(function (bridge) {
-        var id = nextId++;
-        pending.set(id, { resolve: resolve, reject: reject });
-        bridge.invoke(id, String(name), text);
+        var early = text === NO_ARGUMENTS ? held.get(name) : undefined;
+        if (early) {
+          held.delete(name);
+          early.then(resolve, reject);
+          return;
+        }
+        if (READS_THAT_KEEP_THEM.indexOf(name) < 0 && name.indexOf('plugin:') !== 0) held.clear();
+        send(bridge, name, text).then(resolve, reject);
       });
     });
   }
