@@ -6,11 +6,15 @@ import {
   type Range,
   type Virtualizer,
 } from '@tanstack/react-virtual';
-import { useCallback, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 
 // Rows drawn beyond each edge of the scroll area, so a short scroll or the auto-scroll of
 // a drag shows rows that are already laid out.
 const OVERSCAN = 6;
+// Until the list's first frame is on screen only these rows are drawn beyond each edge,
+// enough for rows that measure smaller than their estimate: at start every list fills
+// at once, and rows out of view would only hold that frame back.
+const FIRST_FRAME_OVERSCAN = 2;
 
 // Without layout (the test environment) the scroll area reports no height and rows
 // measure nothing; the list then assumes a scroll area of this height and rows of their
@@ -65,12 +69,24 @@ export function VirtualRows<T>({ items, rowKey, estimateSize, scrollRef, renderR
     [keepIndex],
   );
 
+  const [overscan, setOverscan] = useState(FIRST_FRAME_OVERSCAN);
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => setOverscan(OVERSCAN), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, []);
+
   const virtualizer = useVirtualizer<HTMLElement, Element>({
     count: items.length,
     getScrollElement: () => scrollRef.current,
     estimateSize: () => estimateSize,
     getItemKey: (index) => rowKey(items[index]),
-    overscan: OVERSCAN,
+    overscan,
     scrollMargin,
     initialRect: FALLBACK_VIEWPORT,
     observeElementRect: observeRectOrFallback,

@@ -59,6 +59,16 @@ describe('long lists draw only the rows in view', () => {
     expect(screen.getByText('note n0')).toBeTruthy();
   });
 
+  it('rows out of view beyond the first two wait until the first frame is on screen', async () => {
+    useItemsStore.setState({ kanban: { backlog: [], ready: ids('r').map((id) => card(id, 'ready')), inProgress: [], review: [], done: [] } });
+    render(<DndContext><KanbanPanel /></DndContext>);
+    const drawn = () => document.querySelectorAll('.kanban-col[data-column="ready"] .kanban-item').length;
+    // The fallback view of 600 px holds 12 cards of the estimated 52 px.
+    expect(drawn()).toBe(12 + 2);
+    await act(() => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 10))));
+    expect(drawn()).toBe(12 + 6);
+  });
+
   const rows = (): ArchivedItem[] =>
     ids('a').map((id) => ({
       id, text: `row ${id}`, description: '', source: 'kanban', status: 'archived', deletedAt: null, createdAt: '2026-03-07 00:00:00',
