@@ -43,7 +43,10 @@ export function KanbanCard({ item, columnKey, onRemove, onOpen }: KanbanCardProp
     ]);
   };
 
-  const firstLine = item.description.split('\n')[0];
+  // Cut at the first line break without splitting the rest: a description may run to a
+  // megabyte, and every card in view is drawn at start.
+  const lineEnd = item.description.indexOf('\n');
+  const firstLine = lineEnd < 0 ? item.description : item.description.slice(0, lineEnd);
 
   return (
     <div
