@@ -3,6 +3,7 @@ import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable'
 import { ChevronLeft, ChevronRight, Inbox } from 'lucide-react';
 import { useState } from 'react';
 import type { KanbanItem } from '../client/types';
+import { useAfterFirstFrame } from '../shared/useAfterFirstFrame';
 import { useSettingsStore } from '../shared/useSettingsStore';
 import { columnItems } from './boardColumns';
 import { EditCardDialog, NewCardDialog } from './CardDialogs';
@@ -22,6 +23,7 @@ import { useScrollingDropTarget, VirtualRows } from './VirtualRows';
 import { useItemsStore } from './useItemsStore';
 
 const BACKLOG = 'backlog';
+const NO_CARDS: KanbanItem[] = [];
 
 // Always mounted, open or not: its list stays a drop target even while it sits just
 // beyond the window's edge.
@@ -36,6 +38,9 @@ export function BacklogPanel() {
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${BACKLOG}`, data: { column: BACKLOG } });
   const { scrollRef, setRef: setListRef } = useScrollingDropTarget(setNodeRef);
   const draggedId = useDraggedId();
+  // Closed, the slide-out lies beyond the window's edge: its cards wait for the first
+  // frame, which then shows the board sooner.
+  const drawCards = useAfterFirstFrame() || backlogOpen;
 
   return (
     <>
@@ -78,7 +83,7 @@ export function BacklogPanel() {
               </div>
             ) : (
               <VirtualRows
-                items={backlog}
+                items={drawCards ? backlog : NO_CARDS}
                 rowKey={cardKey}
                 estimateSize={CARD_ROW_ESTIMATE}
                 scrollRef={scrollRef}

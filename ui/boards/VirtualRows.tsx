@@ -6,7 +6,8 @@ import {
   type Range,
   type Virtualizer,
 } from '@tanstack/react-virtual';
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { useAfterFirstFrame } from '../shared/useAfterFirstFrame';
 
 // Rows drawn beyond each edge of the scroll area, so a short scroll or the auto-scroll of
 // a drag shows rows that are already laid out.
@@ -69,17 +70,7 @@ export function VirtualRows<T>({ items, rowKey, estimateSize, scrollRef, renderR
     [keepIndex],
   );
 
-  const [overscan, setOverscan] = useState(FIRST_FRAME_OVERSCAN);
-  useEffect(() => {
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => setOverscan(OVERSCAN), 0);
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
-    };
-  }, []);
+  const overscan = useAfterFirstFrame() ? OVERSCAN : FIRST_FRAME_OVERSCAN;
 
   const virtualizer = useVirtualizer<HTMLElement, Element>({
     count: items.length,

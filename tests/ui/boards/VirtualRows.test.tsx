@@ -7,6 +7,7 @@ import { BrainDumpPanel } from '@/boards/BrainDumpPanel';
 import { KanbanPanel } from '@/boards/KanbanPanel';
 import { TrashView } from '@/boards/TrashView';
 import { useItemsStore } from '@/boards/useItemsStore';
+import { useSettingsStore } from '@/shared/useSettingsStore';
 import type { ArchivedItem } from '@/client/types';
 import { installInvoke } from '../support/invoke';
 import { card, note } from './boardFixtures';
@@ -21,6 +22,9 @@ function scrollTo(element: HTMLElement, top: number) {
   element.scrollTop = top;
   fireEvent.scroll(element);
 }
+
+// Resolves once the frame after the current one has been drawn.
+const afterFirstFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 10)));
 
 const heightOf = (list: Element) => parseFloat((list as HTMLElement).style.height);
 
@@ -44,12 +48,13 @@ describe('long lists draw only the rows in view', () => {
     expect(after).toContain(`card r${MANY / 2}`);
   });
 
-  it('the backlog slide-out and the brain dump draw a bounded window of 5,000', () => {
+  it('the backlog slide-out and the brain dump draw a bounded window of 5,000', async () => {
     useItemsStore.setState({
       brainDump: ids('n').map((id) => note(id)),
       kanban: { backlog: ids('b').map((id) => card(id, 'backlog')), ready: [], inProgress: [], review: [], done: [] },
     });
     render(<DndContext><BacklogPanel /><BrainDumpPanel /></DndContext>);
+    await act(afterFirstFrame);
     const backlogCards = document.querySelectorAll('.backlog-sidebar .kanban-item');
     expect(backlogCards.length).toBeGreaterThan(5);
     expect(backlogCards.length).toBeLessThan(BOUND);
@@ -65,7 +70,21 @@ describe('long lists draw only the rows in view', () => {
     const drawn = () => document.querySelectorAll('.kanban-col[data-column="ready"] .kanban-item').length;
     // The fallback view of 600 px holds 12 cards of the estimated 52 px.
     expect(drawn()).toBe(12 + 2);
-    await act(() => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 10))));
+    await act(afterFirstFrame);
+    expect(drawn()).toBe(12 + 6);
+  });
+
+  it.each([
+    ['closed, beyond the window\'s edge, draws no card', false, 0],
+    ['open draws its view and two more', true, 12 + 2],
+  ] as const)('until its first frame, the backlog slide-out %s', async (_name, open, first) => {
+    useSettingsStore.setState({ backlogOpen: open });
+    useItemsStore.setState({ kanban: { backlog: ids('b').map((id) => card(id, 'backlog')), ready: [], inProgress: [], review: [], done: [] } });
+    render(<DndContext><BacklogPanel /></DndContext>);
+    const drawn = () => document.querySelectorAll('.backlog-sidebar .kanban-item').length;
+    expect(drawn()).toBe(first);
+    expect(document.querySelector('.backlog-sidebar')!.textContent).toContain(String(MANY));
+    await act(afterFirstFrame);
     expect(drawn()).toBe(12 + 6);
   });
 
