@@ -2,6 +2,7 @@
 // program's own commands without one, and names nobody handles.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "shell/context/capabilities.h"
 #include "shell/startup/setup.h"
@@ -34,6 +35,79 @@ TEST_F(InvokeTest, ProgramCommandsNeedNoGrant) {
   const Reply read = testing::invoke_sync(*app, "get_priorities", Json{{"date", "2026-03-07"}});
   ASSERT_TRUE(read.ok) << read.text;
   EXPECT_EQ(Json::parse(read.text)[0]["text"], "write");
+}
+
+// What the page's first board calls answer after the start has read the boards ahead.
+class ReadAheadTest : public InvokeTest {
+ protected:
+  Json add_card(const std::string& text) {
+    const Reply added = testing::invoke_sync(*app, "add_kanban_item", Json{{"text", text}, {"column", "ready"}});
+    EXPECT_TRUE(added.ok) << added.text;
+    return Json::parse(added.text);
+  }
+
+  // A card written by another connection, behind the program's back: only a read made
+  // after it can hold it.
+  void add_card_behind_the_program(const std::string& id) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "bin" / "data" / "quelmora.db").c_str(), &db), SQLITE_OK);
+    const std::string sql = "INSERT INTO kanban (id, text, column_name, sort_order) VALUES ('" + id + "', '" + id +
+                            "', 'ready', 99)";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+
+  std::vector<std::string> ready_texts() {
+    const Reply board = testing::invoke_sync(*app, "get_kanban_items");
+    EXPECT_TRUE(board.ok) << board.text;
+    const Json parsed = Json::parse(board.text);
+    std::vector<std::string> texts;
+    for (const Json& card : parsed["ready"]) texts.push_back(card["text"]);
+    return texts;
+  }
+};
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+TEST_F(ReadAheadTest, TheFirstCallOfEachTakesTheReplyReadAheadAndTheNextReadsAfresh) {
+  add_card("before");
+  app->read_ahead({"get_brain_dump_items", "get_kanban_items"});
+  add_card_behind_the_program("behind");
+  const Reply notes = testing::invoke_sync(*app, "get_brain_dump_items");
+  ASSERT_TRUE(notes.ok) << notes.text;
+  EXPECT_EQ(notes.text, "[]");
+  EXPECT_THAT(ready_texts(), ElementsAre("before"));
+  EXPECT_THAT(ready_texts(), ElementsAre("before", "behind"));
+}
+
+TEST_F(ReadAheadTest, AnyOtherCommandFirstDropsWhatWasReadAhead) {
+  const struct {
+    const char* command;
+    Json args;
+  } others[] = {
+      {"add_kanban_item", Json{{"text", "after"}, {"column", "ready"}}},
+      {"get_priorities", Json{{"date", "2026-03-07"}}},
+  };
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.command);
+    const std::size_t before = ready_texts().size();
+    app->read_ahead({"get_kanban_items"});
+    add_card_behind_the_program("behind-" + std::string(other.command));
+    ASSERT_TRUE(testing::invoke_sync(*app, other.command, other.args).ok);
+    const auto texts = ready_texts();
+    EXPECT_THAT(texts, Contains("behind-" + std::string(other.command)));
+    EXPECT_EQ(texts.size(), before + (std::string(other.command) == "add_kanban_item" ? 2 : 1));
+  }
+}
+
+TEST_F(ReadAheadTest, ACallWithArgumentsIsNotAnsweredFromWhatWasReadAhead) {
+  app->read_ahead({"get_kanban_items"});
+  add_card_behind_the_program("behind");
+  const Reply odd = testing::invoke_sync(*app, "get_kanban_items", Json{{"column", "ready"}});
+  ASSERT_TRUE(odd.ok) << odd.text;
+  EXPECT_EQ(Json::parse(odd.text)["ready"].size(), 1u);
+  EXPECT_THAT(ready_texts(), ElementsAre("behind"));
 }
 
 TEST_F(InvokeTest, UnknownNamesAreNotFound) {

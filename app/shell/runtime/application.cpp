@@ -27,6 +27,10 @@ namespace quelmora::shell {
 
 namespace {
 
+// The two boards are the largest replies a start waits for; the page's bridge asks for
+// them first (shell/web/bridge.cpp), and the database is open well before it does.
+const std::vector<std::string> kStartReads{"get_brain_dump_items", "get_kanban_items"};
+
 // The program reads no command-line arguments; Qt still wants an argv.
 int g_argc = 1;
 char g_arg0[] = "quelmora";
@@ -184,6 +188,7 @@ int Application::run() {
   }
 
   call_setup();
+  read_ahead(kStartReads);
   return run_event_loop();
 }
 
@@ -235,7 +240,7 @@ void Application::invoke(const InvokeRequest& request, Responder respond) {
   if (!is_shell_command(request.command)) {
     // The reply is built on the worker and handed back here, where the page's channel lives.
     auto job = [this, command = request.command, args = request.args, respond]() {
-      Reply reply = run_program_command(command, args);
+      Reply reply = answer_program_command(command, args);
       commands_->hand_back([respond, reply = std::move(reply)]() { respond(reply); });
     };
     if (!commands_->post(std::move(job))) respond(error_reply(kQuittingText));
@@ -254,6 +259,25 @@ void Application::invoke(const InvokeRequest& request, Responder respond) {
   } catch (const std::exception& e) {
     respond(error_reply(e.what()));
   }
+}
+
+void Application::read_ahead(std::vector<std::string> commands) {
+  commands_->post([this, commands = std::move(commands)] {
+    for (const std::string& command : commands) read_ahead_[command] = run_program_command(command, Json::object());
+  });
+}
+
+Reply Application::answer_program_command(const std::string& command, const Json& args) {
+  if (!read_ahead_.empty()) {
+    const auto kept = read_ahead_.find(command);
+    if (kept != read_ahead_.end() && args.is_object() && args.empty()) {
+      Reply reply = std::move(kept->second);
+      read_ahead_.erase(kept);
+      return reply;
+    }
+    read_ahead_.clear();
+  }
+  return run_program_command(command, args);
 }
 
 Reply Application::run_program_command(const std::string& command, const Json& args) {

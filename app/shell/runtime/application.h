@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +107,11 @@ class Application {
   // commands run on the command worker in the order they arrive; shell commands here.
   void invoke(const InvokeRequest& request, Responder respond);
 
+  // Runs `commands` (without arguments) on the command worker now, ahead of the page,
+  // and keeps their replies for the page's first calls of them. What is kept answers
+  // only while nothing else has run: the first other command drops it all.
+  void read_ahead(std::vector<std::string> commands);
+
   QWebEngineProfile* profile() const { return profile_; }
 
   // A system notification with a title and a body.
@@ -121,6 +127,8 @@ class Application {
   void create_web_content(ShellWindow& window, const WindowConfig& config);
   // On the command worker.
   Reply run_program_command(const std::string& command, const Json& args);
+  // On the command worker: a reply kept by read_ahead, or the command run now.
+  Reply answer_program_command(const std::string& command, const Json& args);
 
   std::unique_ptr<QApplication> owned_qt_app_;
   AppContext context_;
@@ -133,6 +141,8 @@ class Application {
   std::vector<std::unique_ptr<ShellWindow>> windows_;
   std::unique_ptr<QObject> tray_;
   std::unique_ptr<AppState> state_;
+  // Filled and used on the command worker only, one job at a time.
+  std::map<std::string, Reply> read_ahead_;
   std::optional<int> requested_exit_;
   bool loop_running_ = false;
   bool quitting_ = false;
