@@ -514,7 +514,9 @@ function reportStarts(starts) {
       ? [
           row('cold start to loaded frame, baseline build, empty', s.baselineEmpty.ms, 'ms'),
           row('cold start to loaded frame, baseline build, ten years', s.baselineTenYears.ms, 'ms'),
-          `  baseline ten-years / empty: ${fmt(s.baselineTenYears.ms.median / s.baselineEmpty.ms.median, 2)} x`,
+          row('PSS, baseline build, empty', s.baselineEmpty.pss, 'MiB', 1),
+          row('PSS, baseline build, ten years', s.baselineTenYears.pss, 'MiB', 1),
+          `  baseline ten-years / empty: start ${fmt(s.baselineTenYears.ms.median / s.baselineEmpty.ms.median, 2)} x, PSS ${fmt(s.baselineTenYears.pss.median / s.baselineEmpty.pss.median, 2)} x`,
         ]
       : []),
     'goals (medians):',
