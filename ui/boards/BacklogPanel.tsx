@@ -1,7 +1,7 @@
 import { useDroppable } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { ChevronLeft, ChevronRight, Inbox } from 'lucide-react';
-import { useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { KanbanItem } from '../client/types';
 import { useAfterFirstFrame } from '../shared/useAfterFirstFrame';
 import { useSettingsStore } from '../shared/useSettingsStore';
@@ -17,8 +17,8 @@ import {
   columnHeaderStyle,
   columnLabelStyle,
   DROP_OUTLINE,
-  useDraggedId,
 } from './KanbanColumn';
+import { useDraggedId } from './draggedId';
 import { useScrollingDropTarget, VirtualRows } from './VirtualRows';
 import { useItemsStore } from './useItemsStore';
 
@@ -33,6 +33,7 @@ export function BacklogPanel() {
   const kanban = useItemsStore((s) => s.kanban);
   const backlog = columnItems(kanban, BACKLOG);
   const removeKanban = useItemsStore((s) => s.removeKanban);
+  const onRemove = useCallback((id: string, column: string) => void removeKanban(id, column), [removeKanban]);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [creating, setCreating] = useState(false);
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${BACKLOG}`, data: { column: BACKLOG } });
@@ -92,7 +93,7 @@ export function BacklogPanel() {
                   <KanbanCard
                     item={card}
                     columnKey={BACKLOG}
-                    onRemove={(id, column) => void removeKanban(id, column)}
+                    onRemove={onRemove}
                     onOpen={setOpenCard}
                   />
                 )}

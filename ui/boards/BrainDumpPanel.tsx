@@ -7,7 +7,8 @@ import { useIsEditable } from '../shared/useIsEditable';
 import { BrainDumpModal } from './BrainDumpModal';
 import { BrainDumpRow } from './BrainDumpRow';
 import { BRAIN_DUMP_DRAG_PREFIX, BRAIN_DUMP_DROP_ID } from './dragRouting';
-import { DROP_OUTLINE, useDraggedId } from './KanbanColumn';
+import { useDraggedId } from './draggedId';
+import { DROP_OUTLINE } from './KanbanColumn';
 import { useScrollingDropTarget, VirtualRows } from './VirtualRows';
 import { useItemsStore } from './useItemsStore';
 

@@ -1,7 +1,7 @@
 import { useSortable } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical, Paperclip } from 'lucide-react';
-import { useRef, type MouseEvent } from 'react';
+import { memo, useRef, type MouseEvent } from 'react';
 import type { KanbanItem } from '../client/types';
 import { useContextMenuStore } from '../shared/useContextMenuStore';
 import { hasAttachments } from './attachmentNames';
@@ -17,7 +17,35 @@ const DRAGGED_OPACITY = 0.4;
 
 const oneLine = { whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' } as const;
 
-export function KanbanCard({ item, columnKey, onRemove, onOpen }: KanbanCardProps) {
+// Cut at the first line break without splitting the rest: a description may run to a
+// megabyte, and every card in view is drawn at start.
+function firstLineOf(text: string): string {
+  const end = text.indexOf('\n');
+  return end < 0 ? text : text.slice(0, end);
+}
+
+// What the card shows depends on the card alone: the sortable wrapper draws again whenever
+// the drag moves over another target, its content does not.
+const CardContent = memo(function CardContent({ item }: { item: KanbanItem }) {
+  return (
+    <>
+      <GripVertical size={14} className="drag-handle" style={{ marginTop: 2 }} />
+      <div style={{ flex: 1, minWidth: 0 }}>
+        <div style={{ display: 'flex', alignItems: 'center', gap: 'var(--space-1)' }}>
+          <span style={{ ...oneLine, flex: 1, minWidth: 0 }}>{item.text}</span>
+          {hasAttachments(item.attachments) && (
+            <Paperclip size={11} data-paperclip="" style={{ flexShrink: 0, color: 'var(--text-tertiary)' }} />
+          )}
+        </div>
+        {item.description !== '' && (
+          <div style={{ ...oneLine, fontSize: 'var(--text-xs)', color: 'var(--text-tertiary)' }}>{firstLineOf(item.description)}</div>
+        )}
+      </div>
+    </>
+  );
+});
+
+export const KanbanCard = memo(function KanbanCard({ item, columnKey, onRemove, onOpen }: KanbanCardProps) {
   const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({
     id: item.id,
     data: { type: 'kanban', column: columnKey, item },
@@ -43,11 +71,6 @@ export function KanbanCard({ item, columnKey, onRemove, onOpen }: KanbanCardProp
     ]);
   };
 
-  // Cut at the first line break without splitting the rest: a description may run to a
-  // megabyte, and every card in view is drawn at start.
-  const lineEnd = item.description.indexOf('\n');
-  const firstLine = lineEnd < 0 ? item.description : item.description.slice(0, lineEnd);
-
   return (
     <div
       ref={setNodeRef}
@@ -64,18 +87,7 @@ export function KanbanCard({ item, columnKey, onRemove, onOpen }: KanbanCardProp
         touchAction: 'none',
       }}
     >
-      <GripVertical size={14} className="drag-handle" style={{ marginTop: 2 }} />
-      <div style={{ flex: 1, minWidth: 0 }}>
-        <div style={{ display: 'flex', alignItems: 'center', gap: 'var(--space-1)' }}>
-          <span style={{ ...oneLine, flex: 1, minWidth: 0 }}>{item.text}</span>
-          {hasAttachments(item.attachments) && (
-            <Paperclip size={11} data-paperclip="" style={{ flexShrink: 0, color: 'var(--text-tertiary)' }} />
-          )}
-        </div>
-        {item.description !== '' && (
-          <div style={{ ...oneLine, fontSize: 'var(--text-xs)', color: 'var(--text-tertiary)' }}>{firstLine}</div>
-        )}
-      </div>
+      <CardContent item={item} />
     </div>
   );
-}
+});

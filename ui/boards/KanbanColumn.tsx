@@ -1,9 +1,10 @@
-import { useDndContext, useDroppable } from '@dnd-kit/core';
+import { useDroppable } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { Plus } from 'lucide-react';
-import { useRef } from 'react';
+import { memo, useRef } from 'react';
 import type { KanbanItem } from '../client/types';
 import { dropClip } from './dragAccessibility';
+import { useDraggedId } from './draggedId';
 import { COLUMN_DROP_PREFIX } from './dragRouting';
 import { KanbanCard } from './KanbanCard';
 import { VirtualRows } from './VirtualRows';
@@ -41,14 +42,9 @@ export const CARD_ROW_ESTIMATE = 52;
 
 export const cardKey = (card: KanbanItem) => card.id;
 
-// The id of the element being dragged, whose row stays drawn while auto-scroll carries
-// it out of view.
-export function useDraggedId(): string | null {
-  const { active } = useDndContext();
-  return active ? String(active.id) : null;
-}
-
-export function KanbanColumn({ columnKey, label, items, onRemove, onAddNew, onOpen }: KanbanColumnProps) {
+// Drawn again only when its cards or the dragged card change: a move on one column leaves
+// the others as they are.
+export const KanbanColumn = memo(function KanbanColumn({ columnKey, label, items, onRemove, onAddNew, onOpen }: KanbanColumnProps) {
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${columnKey}`, data: { column: columnKey } });
   const scrollRef = useRef<HTMLDivElement>(null);
   const draggedId = useDraggedId();
@@ -102,4 +98,4 @@ export function KanbanColumn({ columnKey, label, items, onRemove, onAddNew, onOp
       </button>
     </div>
   );
-}
+});

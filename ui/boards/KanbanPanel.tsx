@@ -1,5 +1,5 @@
 import { Kanban } from 'lucide-react';
-import { useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { KanbanItem } from '../client/types';
 import { KANBAN_COLUMNS, WORKFLOW_COLUMNS, columnItems, columnOfCard } from './boardColumns';
 import { EditCardDialog, NewCardDialog } from './CardDialogs';
@@ -15,6 +15,7 @@ export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
   const removeKanban = useItemsStore((s) => s.removeKanban);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [newColumn, setNewColumn] = useState<string | null>(null);
+  const onRemove = useCallback((id: string, key: string) => void removeKanban(id, key), [removeKanban]);
 
   const columns = mode === 'workflow' ? WORKFLOW_COLUMNS : KANBAN_COLUMNS;
 
@@ -31,7 +32,7 @@ export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
             columnKey={column.key}
             label={column.label}
             items={columnItems(kanban, column.key)}
-            onRemove={(id, key) => void removeKanban(id, key)}
+            onRemove={onRemove}
             onAddNew={setNewColumn}
             onOpen={setOpenCard}
           />

@@ -6,7 +6,7 @@ import {
   type Range,
   type Virtualizer,
 } from '@tanstack/react-virtual';
-import { useCallback, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { useAfterFirstFrame } from '../shared/useAfterFirstFrame';
 
 // Rows drawn beyond each edge of the scroll area, so a short scroll or the auto-scroll of
@@ -84,6 +84,12 @@ export function VirtualRows<T>({ items, rowKey, estimateSize, scrollRef, renderR
     measureElement: (element, entry, instance) => measureWithLayout(element, entry, instance) || estimateSize,
     rangeExtractor,
   });
+
+  // The scroll area is usually an ancestor, whose ref is set only after this list's own
+  // layout effects have run at mount: one more drawing lets the virtualiser find it and
+  // follow its scrolling at once, even when nothing else draws the list again.
+  const [, setMounted] = useState(false);
+  useEffect(() => setMounted(true), []);
 
   // Where the rows start inside the scroll area: what lies above them (headers, padding)
   // is part of the scroll range too.

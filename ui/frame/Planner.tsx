@@ -1,8 +1,10 @@
 import { DndContext, useSensor, useSensors } from '@dnd-kit/core';
+import { memo } from 'react';
 import { BacklogPanel } from '../boards/BacklogPanel';
 import { BoardDragOverlay } from '../boards/BoardDragOverlay';
 import { BrainDumpPanel } from '../boards/BrainDumpPanel';
 import { boardAnnouncements, boardCollision } from '../boards/dragAccessibility';
+import { DraggedIdProvider } from '../boards/draggedId';
 import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
 import { KanbanPanel } from '../boards/KanbanPanel';
 import { SettledPointerSensor } from '../boards/SettledPointerSensor';
@@ -21,20 +23,13 @@ const DRAG_START_DISTANCE = 5;
 const collisionDetection = boardCollision(() => useSettingsStore.getState().backlogOpen);
 const accessibility = { announcements: boardAnnouncements, screenReaderInstructions: DRAG_INSTRUCTIONS };
 
-export function Planner() {
+// The floating copy's state changes at the start and the end of every drag; the grid and
+// the slide-out do not draw again for it.
+const PlannerBody = memo(function PlannerBody() {
   const leftWidth = useSettingsStore((s) => s.leftWidth);
   const startResize = useLeftColumnResize();
-  const sensors = useSensors(useSensor(SettledPointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
-  const { dragState, handleDragStart, handleDragEnd } = useBoardDrag();
-
   return (
-    <DndContext
-      sensors={sensors}
-      collisionDetection={collisionDetection}
-      accessibility={accessibility}
-      onDragStart={handleDragStart}
-      onDragEnd={handleDragEnd}
-    >
+    <>
       <div className="planner-grid" style={{ gridTemplateColumns: plannerColumns(leftWidth) }}>
         <div className="planner-col">
           <MiniCalendar />
@@ -50,6 +45,25 @@ export function Planner() {
         </div>
       </div>
       <BacklogPanel />
+    </>
+  );
+});
+
+export function Planner() {
+  const sensors = useSensors(useSensor(SettledPointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
+  const { dragState, handleDragStart, handleDragEnd } = useBoardDrag();
+
+  return (
+    <DndContext
+      sensors={sensors}
+      collisionDetection={collisionDetection}
+      accessibility={accessibility}
+      onDragStart={handleDragStart}
+      onDragEnd={handleDragEnd}
+    >
+      <DraggedIdProvider>
+        <PlannerBody />
+      </DraggedIdProvider>
       <BoardDragOverlay dragState={dragState} />
     </DndContext>
   );
