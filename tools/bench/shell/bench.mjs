@@ -8,7 +8,8 @@
 //   runs        interleaved: program empty, Chromium empty, program ten years, ...
 //   drag        a card dragged between kanban columns on the ten-years board: latency of
 //               the pointer event that starts the drag, of the moves, and of the drop
-//               until the card stands in its new column (DevTools attached)
+//               until the move shows: the card gone from its column, the other
+//               column's counter one up, no floating copy (DevTools attached)
 //   invoke      round trip of get_priorities from the page on the ten-years database
 //   preview     opening a card's dialog until its Markdown preview is painted, for long
 //               and pathological descriptions
@@ -297,16 +298,24 @@ async function centreOf(page, selector) {
   return { x: box.x + box.width / 2, y: box.y + Math.min(box.height / 2, 20) };
 }
 
-// Arms a watcher: the pointerup that ends the drag counts until `cardId` stands in the
-// column `to` and the floating copy is gone, then a frame later.
-const ARM_DROP = (cardId, to) => {
+// Arms a watcher: the pointerup that ends the drag counts until the user sees the move
+// done (the card gone from the column `from`, the counter of the column `to` one up, no
+// floating copy), then a frame later. The card lands at the end of a column that draws
+// only its visible rows, so it is not itself on screen.
+const ARM_DROP = (cardId, from, to) => {
   window.__benchDrop = null;
+  window.__benchMoved = null;
+  const counter = () => document.querySelector(`.kanban-col[data-column="${to}"]`).firstElementChild.lastElementChild.textContent;
+  const count = String(Number(counter()) + 1);
   window.addEventListener(
     'pointerup',
     (event) => {
       const check = () => {
-        const landed = document.querySelector(`.kanban-col[data-column="${to}"] [data-kanban-id="${cardId}"]`);
-        if (landed && !document.querySelector('[data-floating-copy]')) {
+        const gone = !document.querySelector(`.kanban-col[data-column="${from}"] [data-kanban-id="${cardId}"]`);
+        const moved = gone && counter() === count;
+        // Apart, to show how much of the drop the floating copy's animation takes.
+        if (moved && window.__benchMoved === null) window.__benchMoved = performance.now() - event.timeStamp;
+        if (moved && !document.querySelector('[data-floating-copy]')) {
           requestAnimationFrame(() => setTimeout(() => (window.__benchDrop = performance.now() - event.timeStamp), 0));
         } else {
           requestAnimationFrame(check);
@@ -318,28 +327,39 @@ const ARM_DROP = (cardId, to) => {
   );
 };
 
-// One drag of `cardId` onto the column `to`: the first move past dnd-kit's 5-px threshold
-// starts it, then moves of about 12 px onto the first card of the column, then the drop.
-async function dragOnce(page, cardId, to) {
-  const from = await centreOf(page, `[data-kanban-id="${cardId}"]`);
+// Every card list back at its top (a drag auto-scrolls the list it leaves), then a frame.
+const SCROLL_LISTS_TO_TOP = () =>
+  new Promise((resolve) => {
+    for (const list of document.querySelectorAll('.kanban-col [data-card-list]')) list.scrollTop = 0;
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+  });
+
+// One drag of the second card of the column `from` onto the first card of the column
+// `to`: the first move past dnd-kit's 5-px threshold starts it, then moves of about
+// 12 px, then the drop. Answers the dragged card's id with the latencies.
+async function dragOnce(page, from, to) {
+  await page.evaluate(SCROLL_LISTS_TO_TOP);
+  const source = `.kanban-col[data-column="${from}"] [data-index="1"] .kanban-item`;
+  const cardId = await page.$eval(source, (card) => card.dataset.kanbanId);
+  const grab = await centreOf(page, source);
   const target = await centreOf(page, `.kanban-col[data-column="${to}"] .kanban-item`);
-  await page.evaluate(ARM_DROP, cardId, to);
-  await page.mouse.move(from.x, from.y);
+  await page.evaluate(ARM_DROP, cardId, from, to);
+  await page.mouse.move(grab.x, grab.y);
   await page.mouse.down();
   await lastLatency(page);
-  await page.mouse.move(from.x + 8, from.y + 8);
+  await page.mouse.move(grab.x + 8, grab.y + 8);
   const start = (await lastLatency(page)).ms;
   const moves = [];
-  const steps = Math.max(4, Math.ceil(Math.hypot(target.x - from.x, target.y - from.y) / 12));
+  const steps = Math.max(4, Math.ceil(Math.hypot(target.x - grab.x, target.y - grab.y) / 12));
   for (let i = 1; i <= steps; i++) {
-    const x = from.x + 8 + ((target.x - from.x - 8) * i) / steps;
-    const y = from.y + 8 + ((target.y - from.y - 8) * i) / steps;
+    const x = grab.x + 8 + ((target.x - grab.x - 8) * i) / steps;
+    const y = grab.y + 8 + ((target.y - grab.y - 8) * i) / steps;
     await page.mouse.move(x, y);
     moves.push((await lastLatency(page)).ms);
   }
   await page.mouse.up();
   const drop = await (await page.waitForFunction(() => window.__benchDrop, { timeout: 0 })).jsonValue();
-  return { start, moves, drop };
+  return { cardId, start, moves, drop, moved: await page.evaluate(() => window.__benchMoved) };
 }
 
 // The ten-years folder, with the pathological descriptions written on cards of Ready.
@@ -378,21 +398,22 @@ async function dragBenchmark(template) {
   try {
     await app.waitForInterface(60000);
     await page.evaluate(INSTALL_INPUT_TIMING);
-    const result = { cards: await page.$$eval('.kanban-item', (l) => l.length), start: [], move: [], drop: [] };
-    // The second card of Ready (in view), back and forth to In Progress.
+    const result = { cards: await page.$$eval('.kanban-item', (l) => l.length), start: [], move: [], drop: [], moved: [] };
+    // A card in view, from Ready to In Progress and from In Progress to Ready in turn.
     for (let i = 0; i < DRAGS; i++) {
-      const to = i % 2 === 0 ? 'inProgress' : 'ready';
-      const dragged = await Promise.race([dragOnce(page, 'k6', to), sleep(DRAG_TIMEOUT_MS).then(() => null)]);
+      const [from, to] = i % 2 === 0 ? ['ready', 'inProgress'] : ['inProgress', 'ready'];
+      const dragged = await Promise.race([dragOnce(page, from, to), sleep(DRAG_TIMEOUT_MS).then(() => null)]);
       if (!dragged) {
         result.timedOut = true;
         break;
       }
-      const { start, moves, drop } = dragged;
+      const { cardId, start, moves, drop, moved } = dragged;
       result.start.push(start);
       result.move.push(...moves);
       result.drop.push(drop);
-      await waitFor(async () => (await app.readDatabase('get_kanban_items')).value[to].some((c) => c.id === 'k6'), {
-        what: `k6 stored in ${to}`,
+      result.moved.push(moved);
+      await waitFor(async () => (await app.readDatabase('get_kanban_items')).value[to].at(-1)?.id === cardId, {
+        what: `${cardId} stored last in ${to}`,
       });
     }
     if (result.timedOut) return result;
@@ -539,7 +560,8 @@ function reportDrag(drag) {
     ...(drag.timedOut ? [`| drag on 5,000 cards: one drag took over ${DRAG_TIMEOUT_MS} ms; window not answering, stopped | | | | | |`] : []),
     row(`drag start (${drag.cards} cards drawn, 5,000 in the database)`, dragStart, 'ms', 1),
     row('pointer move while dragging', dragMove, 'ms', 1),
-    row('drop until the card stands in its column', dragDrop, 'ms', 1),
+    row('drop until the move shows (card gone, counter up, no floating copy)', dragDrop, 'ms', 1),
+    row('  of which until the card is gone and the counter up', stats(drag.moved ?? []), 'ms', 1),
     `| invoke get_priorities round trip (p99 ${fmt(p99, 2)}) | ${fmt(invoke.min, 2)} | ${fmt(invoke.median, 2)} | ${fmt(invoke.max, 2)} | ${invoke.n} | ms |`,
     'goals:',
     `  drag start <= 50 ms: max ${fmt(dragStart.max, 1)}, ${verdict(!drag.timedOut && dragStart.max <= 50)}; move <= 16 ms: median ${fmt(dragMove.median, 1)}, max ${fmt(dragMove.max, 1)}, ${verdict(!drag.timedOut && dragMove.median <= 16)}; drop <= 100 ms: max ${fmt(dragDrop.max, 1)}, ${verdict(!drag.timedOut && dragDrop.max <= 100)}`,

@@ -3,7 +3,9 @@
 # display: cold start to the first loaded frame and memory (empty and ten-years
 # database), drag latency on 5,000 cards, and the Markdown preview of long and
 # pathological descriptions. Takes a few minutes.
-#   tools/bench/shell/run.sh        (QUELMORA_BENCH_RUNS=5 rounds of starts by default)
+#   tools/bench/shell/run.sh        (QUELMORA_BENCH_RUNS=5 rounds of starts by default;
+#                                    QUELMORA_BENCH_PARTS=drag runs only the chosen parts
+#                                    of start, drag, preview)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
