@@ -33,6 +33,8 @@ function emptyRefusedAddresses(state: StateCore): void {
   }
 }
 
+const LINK_HINT = /[:@]|\/\/|www\./i;
+
 const TASK_MARKER = /^\[([ xX])\][ \t]/;
 
 // GitHub task lists: a list item whose paragraph starts with "[ ] " or "[x] " gets a box
@@ -74,6 +76,11 @@ function createRenderer(): MarkdownIt {
   const findLinks = md.linkify.match.bind(md.linkify);
   md.linkify.match = (text: string) =>
     (findLinks(text) ?? []).filter((found) => found.schema !== '' || /^www\./i.test(found.raw));
+  // Every link kept above holds a colon or "//" (a scheme), an at sign (a mail address) or
+  // "www."; text with none of them skips the search for bare domains, which took most of
+  // the time on ordinary prose.
+  const mayHoldLinks = md.linkify.test.bind(md.linkify);
+  md.linkify.test = (text: string) => LINK_HINT.test(text) && mayHoldLinks(text);
   md.validateLink = () => true;
   md.use(footnote);
   md.core.ruler.before('footnote_tail', 'footnote_tail_linear', (state) => {
@@ -105,4 +112,58 @@ let renderer: MarkdownIt | null = null;
 export function renderMarkdown(content: string): string {
   renderer ??= createRenderer();
   return renderer.render(content);
+}
+
+// The document as its top-level blocks, in order, the footnotes' section last; joined they
+// are exactly renderMarkdown(content). `line` is the block's first source line (-1 for the
+// footnotes' section, which has no place in the source).
+export interface RenderedBlock {
+  html: string;
+  line: number;
+}
+
+export function renderMarkdownBlocks(content: string): RenderedBlock[] {
+  renderer ??= createRenderer();
+  const env = {};
+  const tokens = renderer.parse(content, env);
+  const blocks: RenderedBlock[] = [];
+  let start = 0;
+  let depth = 0;
+  // Depth rather than the tokens' level: the footnotes' section is built at level 0 throughout.
+  for (let i = 0; i < tokens.length; i++) {
+    depth += tokens[i].nesting;
+    if (depth !== 0) continue;
+    blocks.push({ html: renderer.renderer.render(tokens.slice(start, i + 1), renderer.options, env), line: tokens[start].map?.[0] ?? -1 });
+    start = i + 1;
+  }
+  return blocks;
+}
+
+// A guess at the document's first blocks from its head alone, so the top of a long text can
+// be drawn on the window's thread at a small bounded cost before the whole is parsed. The head's last block is dropped (it may go on past
+// the cut); a reference or footnote defined further down can still make a guessed block
+// differ from the whole render, so the guess is only kept where it equals it
+// (`confirmedBlocks`). `restOffset` is where in the text the first block not guessed starts.
+export interface FirstBlocks {
+  blocks: string[];
+  restOffset: number;
+}
+
+// A little more source than the dialog shows at once.
+export const HEAD_LENGTH = 3 * 1024;
+
+export function guessFirstBlocks(content: string, headLength: number): FirstBlocks | null {
+  const cut = content.lastIndexOf('\n', headLength);
+  if (cut <= 0) return null;
+  const blocks = renderMarkdownBlocks(content.slice(0, cut + 1)).filter((block) => block.line >= 0);
+  const next = blocks.pop();
+  if (!next || blocks.length === 0) return null;
+  let restOffset = 0;
+  for (let line = 0; line < next.line; line++) restOffset = content.indexOf('\n', restOffset) + 1;
+  return { blocks: blocks.map((block) => block.html), restOffset };
+}
+
+// How many of the guessed blocks equal the whole render's first blocks: all or none.
+export function confirmedBlocks(guess: readonly string[], whole: readonly string[]): number {
+  return guess.every((html, i) => whole[i] === html) ? guess.length : 0;
 }

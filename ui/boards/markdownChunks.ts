@@ -1,0 +1,43 @@
+// A long rendering is drawn as a column of chunks (each a run of whole top-level blocks)
+// that the stylesheet lets the engine skip while they are off screen. A chunk lays its
+// content out on its own, so a margin at its edge no longer merges with the neighbouring
+// chunk's: a chunk only starts at a block with no top margin of its own nor from a first
+// child (paragraph, code, table, quotation, footnotes), where the gap stays the one above.
+const STARTS_CHUNK = /^<(?:p|pre|table|blockquote)>|^<section class="footnotes">/;
+
+// Small enough that a chunk scrolled into view lays out within a frame here.
+export const CHUNK_HTML = 8 * 1024;
+// The first chunk is drawn at once: about a screen of the dialog.
+export const FIRST_CHUNK_HTML = 3 * 1024;
+
+// The chunks' HTML; the first chunk holds at least the first `firstCount` blocks (those
+// already drawn) and ends at the first boundary after them, or after FIRST_CHUNK_HTML when
+// none are drawn yet.
+export function groupIntoChunks(blocks: readonly string[], firstCount: number): string[] {
+  const chunks: string[] = [];
+  let current = '';
+  for (const [i, html] of blocks.entries()) {
+    const wanted = chunks.length === 0 ? (firstCount > 0 ? 0 : FIRST_CHUNK_HTML) : CHUNK_HTML;
+    if (current && i >= firstCount && current.length >= wanted && STARTS_CHUNK.test(html)) {
+      chunks.push(current);
+      current = '';
+    }
+    current += html;
+  }
+  if (current) chunks.push(current);
+  return chunks;
+}
+
+// The plain text shown until the rendering arrives, cut after line ends into pieces of
+// about `size` characters; joined they are the text.
+export function plainPieces(text: string, size = 4096): string[] {
+  const pieces: string[] = [];
+  let start = 0;
+  while (start < text.length) {
+    const end = text.indexOf('\n', start + size);
+    const stop = end < 0 ? text.length : end + 1;
+    pieces.push(text.slice(start, stop));
+    start = stop;
+  }
+  return pieces;
+}
