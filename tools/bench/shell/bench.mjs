@@ -11,8 +11,10 @@
 //               until the move shows: the card gone from its column, the other
 //               column's counter one up, no floating copy (DevTools attached)
 //   invoke      round trip of get_priorities from the page on the ten-years database
-//   preview     opening a card's dialog until its Markdown preview is painted, for long
-//               and pathological descriptions
+//   preview     opening a card's dialog until its Markdown preview holds text, until its
+//               top is rendered and until the whole is, each painted, and the longest task
+//               of the window meanwhile, for long and pathological descriptions
+//               (QUELMORA_BENCH_BASELINE_EXE=<older build> interleaves that build's runs)
 import { spawn, execFile } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs/promises';
@@ -438,8 +440,10 @@ async function dragBenchmark(template) {
 // window of its own, so one that stops the window does not hold up the others.
 const PREVIEW_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_PREVIEW_TIMEOUT_MS ?? 20000);
 
-async function previewOnce(template, id) {
-  const app = await launchApp({ dir: await tenYearsFolder(template, true) });
+async function previewOnce(template, id, exe) {
+  const dir = await tenYearsFolder(template, true);
+  if (exe) await fs.copyFile(exe, path.join(dir, 'app', 'quelmora'));
+  const app = await launchApp({ dir });
   const { page } = app;
   try {
     await app.waitForInterface(60000);
@@ -453,17 +457,30 @@ async function previewOnce(template, id) {
       await app.waitForInterface(60000);
     }
     await page.waitForSelector(`[data-kanban-id="${id}"]`, { timeout: 60000 });
+    // text: the preview holds text (plain or rendered); top: a rendered block is in it;
+    // whole: nothing is left to render; each once painted. longest: the longest task of
+    // the window's thread from the click until half a second after the whole.
     const measured = page.evaluate(
       (cardId) =>
         new Promise((resolve) => {
+          const longest = [0];
+          new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) longest[0] = Math.max(longest[0], entry.duration);
+          }).observe({ entryTypes: ['longtask'] });
           const started = performance.now();
+          const seen = {};
+          const painted = (key) => requestAnimationFrame(() => setTimeout(() => (seen[key] ??= performance.now() - started), 0));
           document.querySelector(`[data-kanban-id="${cardId}"]`).click();
           const check = () => {
             const preview = document.querySelector('.block-modal [data-testid="item-preview"]');
-            if (preview && preview.textContent.length > 0) {
-              requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - started), 0));
-            } else {
+            const body = preview?.querySelector('.markdown-body');
+            if (preview && preview.textContent.length > 0) painted('text');
+            if (body?.querySelector(':scope > :not(.markdown-plain)')) painted('top');
+            if (body && !body.hasAttribute('data-rendering') && seen.top !== undefined) painted('whole');
+            if (seen.whole === undefined) {
               requestAnimationFrame(check);
+            } else {
+              setTimeout(() => resolve({ text: seen.text, top: seen.top, whole: seen.whole, longest: longest[0] }), 500);
             }
           };
           check();
@@ -478,15 +495,20 @@ async function previewOnce(template, id) {
 
 const PREVIEW_RUNS = Number(process.env.QUELMORA_BENCH_PREVIEWS ?? 3);
 
-// Rounds interleaved over the cases; a case that timed out counts as null.
+// Rounds interleaved over the cases (and over the baseline program and this one, when
+// QUELMORA_BENCH_BASELINE_EXE names an older build); a case that timed out counts as null.
+
 async function previewBenchmark(template) {
   const cases = [['k2', '200 KiB of Markdown'], ['k1', '1 MiB of Markdown'], ...PATHOLOGICAL.map(([id, label]) => [id, label])];
-  const out = cases.map(([, label]) => ({ label, ms: [] }));
+  const builds = BASELINE_EXE ? [['baseline', BASELINE_EXE], ['this build', null]] : [['this build', null]];
+  const out = cases.flatMap(([, label]) => builds.map(([build]) => ({ label: BASELINE_EXE ? `${label}, ${build}` : label, runs: [] })));
   for (let round = 0; round < PREVIEW_RUNS; round++) {
     for (const [i, [id, label]] of cases.entries()) {
-      const ms = await previewOnce(template, id);
-      out[i].ms.push(ms);
-      progress(`preview ${label} (round ${round + 1}/${PREVIEW_RUNS}): ${ms === null ? 'timed out' : `${ms.toFixed(0)} ms`}`);
+      for (const [j, [build, exe]] of builds.entries()) {
+        const run = await previewOnce(template, id, exe);
+        out[i * builds.length + j].runs.push(run);
+        progress(`preview ${label}, ${build} (round ${round + 1}/${PREVIEW_RUNS}): ${run === null ? 'timed out' : JSON.stringify(run, (k, v) => (typeof v === 'number' ? Math.round(v) : v))}`);
+      }
     }
   }
   return out;
@@ -569,18 +591,28 @@ function reportDrag(drag) {
 }
 
 function reportPreviews(previews) {
-  const worstPreview = Math.max(...previews.flatMap((p) => p.ms.map((ms) => ms ?? Infinity)));
-  const previewRow = (p) => {
-    const done = p.ms.filter((ms) => ms !== null);
-    const timedOut = p.ms.length - done.length;
-    const label = `preview: ${p.label}${timedOut ? ` (${timedOut} over ${PREVIEW_TIMEOUT_MS} ms)` : ''}`;
-    return row(label, done.length ? stats(done) : { n: 0 }, 'ms', 1);
-  };
+  const measures = [
+    ['text', 'text painted'],
+    ['top', 'rendered top painted'],
+    ['whole', 'whole rendered'],
+    ['longest', 'longest task'],
+  ];
+  const rows = previews.flatMap((p) => {
+    const done = p.runs.filter((run) => run !== null);
+    const timedOut = p.runs.length - done.length;
+    return measures.map(([key, what]) =>
+      row(`preview ${p.label}: ${what}${timedOut ? ` (${timedOut} over ${PREVIEW_TIMEOUT_MS} ms)` : ''}`, done.length ? stats(done.map((run) => run[key])) : { n: 0 }, 'ms', 1),
+    );
+  });
+  const ours = previews.filter((p) => !BASELINE_EXE || p.label.endsWith('this build'));
+  const worst = (key) => Math.max(...ours.flatMap((p) => p.runs.map((run) => (run === null ? Infinity : run[key]))));
+  const shown = (v) => (Number.isFinite(v) ? fmt(v, 1) : `> ${PREVIEW_TIMEOUT_MS}`);
   return [
     ...TABLE_HEAD,
-    ...previews.map(previewRow),
-    'goals:',
-    `  preview <= 300 ms for any description up to 1 MiB: worst ${Number.isFinite(worstPreview) ? fmt(worstPreview, 1) : `> ${PREVIEW_TIMEOUT_MS}`}, ${verdict(worstPreview <= 300)}`,
+    ...rows,
+    'goals (this build, no GPU):',
+    `  preview <= 300 ms for any description up to 1 MiB: worst text painted ${shown(worst('text'))}, rendered top painted ${shown(worst('top'))}, ${verdict(worst('top') <= 300)}`,
+    `  the window never busy > 100 ms: worst longest task ${shown(worst('longest'))}, ${verdict(worst('longest') <= 100)}`,
   ];
 }
 
