@@ -53,8 +53,9 @@ const plainChunks = (text: string) => plainPieces(text).map((piece) => chunk(pie
 // a guess at the top of the rendering (the rest still plain), then the whole rendering from
 // the worker. The whole is parsed into chunks away from the page over several tasks, so the
 // window keeps answering and draws no frame for it, and swapped in at once; the top stays
-// in place when the guess proved right. `data-rendering` marks the box until then. Answers
-// a function that stops whatever is still to come.
+// in place when the guess proved right. `data-rendering` marks the box while it shows
+// nothing but plain text, `data-rest` while the rest below the guess is still plain or the
+// whole is on its way in. Answers a function that stops whatever is still to come.
 export function drawLargeMarkdown(box: HTMLElement, text: string): () => void {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let guessShown: string | null = null;
@@ -68,6 +69,8 @@ export function drawLargeMarkdown(box: HTMLElement, text: string): () => void {
       if (!guess) return;
       guessShown = guess.blocks.join('');
       box.replaceChildren(chunk(guessShown, 0), ...plainChunks(text.slice(guess.restOffset)));
+      box.removeAttribute('data-rendering');
+      box.setAttribute('data-rest', 'plain');
     }, 0);
   }
 
@@ -93,6 +96,7 @@ export function drawLargeMarkdown(box: HTMLElement, text: string): () => void {
         box.replaceChildren(...parsed);
       }
       box.removeAttribute('data-rendering');
+      box.removeAttribute('data-rest');
     };
     parseFrom(top ? 1 : 0);
   });

@@ -41,6 +41,7 @@ describe('MarkdownView of a long description', () => {
     expect(text.length).toBeGreaterThan(WORKER_THRESHOLD);
     const body = render(<MarkdownView content={text} />).container.querySelector('.markdown-body')!;
     await waitFor(() => expect(body.hasAttribute('data-rendering')).toBe(false));
+    expect(body.hasAttribute('data-rest')).toBe(false);
     expect(body.children.length).toBeGreaterThan(10);
     expect(renderedHtml(body)).toBe(renderMarkdown(text));
   });
@@ -53,9 +54,10 @@ describe('MarkdownView of a long description', () => {
     const top = body.firstElementChild!;
     expect(top.classList.contains('markdown-plain')).toBe(false);
     expect(body.lastElementChild!.classList.contains('markdown-plain')).toBe(true);
-    expect(body.getAttribute('data-rendering')).toBe('true');
+    expect(body.hasAttribute('data-rendering')).toBe(false);
+    expect(body.getAttribute('data-rest')).toBe('plain');
     HeldWorker.answerAll();
-    await waitFor(() => expect(body.hasAttribute('data-rendering')).toBe(false));
+    await waitFor(() => expect(body.hasAttribute('data-rest')).toBe(false));
     expect(body.firstElementChild).toBe(top);
     expect(body.querySelector('.markdown-plain')).toBeNull();
     expect(renderedHtml(body)).toBe(renderMarkdown(text));
@@ -67,7 +69,7 @@ describe('MarkdownView of a long description', () => {
     const body = render(<MarkdownView content={text} />).container.querySelector('.markdown-body')!;
     await waitFor(() => expect(body.querySelector('.markdown-chunk:not(.markdown-plain) p')?.textContent).toBe('[위][ref]'));
     HeldWorker.answerAll();
-    await waitFor(() => expect(body.hasAttribute('data-rendering')).toBe(false));
+    await waitFor(() => expect(body.hasAttribute('data-rest')).toBe(false));
     expect(body.querySelector('a')?.getAttribute('href')).toBe('https://example.com/ref');
     expect(renderedHtml(body)).toBe(renderMarkdown(text));
   });

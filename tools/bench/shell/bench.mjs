@@ -476,7 +476,7 @@ async function previewOnce(template, id, exe) {
             const body = preview?.querySelector('.markdown-body');
             if (preview && preview.textContent.length > 0) painted('text');
             if (body?.querySelector(':scope > :not(.markdown-plain)')) painted('top');
-            if (body && !body.hasAttribute('data-rendering') && seen.top !== undefined) painted('whole');
+            if (body && !body.hasAttribute('data-rendering') && !body.hasAttribute('data-rest') && seen.top !== undefined) painted('whole');
             if (seen.whole === undefined) {
               requestAnimationFrame(check);
             } else {
