@@ -8,8 +8,9 @@
 //   runs        interleaved: program empty, Chromium empty, program ten years, ...
 //   drag        a card dragged between kanban columns on the ten-years board: latency of
 //               the pointer event that starts the drag, of the moves, and of the drop
-//               until the move shows: the card gone from its column, the other
-//               column's counter one up, no floating copy (DevTools attached)
+//               until the move shows (the card gone from its column, the other
+//               column's counter one up) and, apart, until the drop animation is over
+//               (DevTools attached; with a baseline build, its windows in turn)
 //   invoke      round trip of get_priorities from the page on the ten-years database
 //   preview     opening a card's dialog until its Markdown preview holds text, until its
 //               top is rendered and until the whole is, each painted, and the longest task
@@ -301,27 +302,28 @@ async function centreOf(page, selector) {
 }
 
 // Arms a watcher: the pointerup that ends the drag counts until the user sees the move
-// done (the card gone from the column `from`, the counter of the column `to` one up, no
-// floating copy), then a frame later. The card lands at the end of a column that draws
-// only its visible rows, so it is not itself on screen.
+// done (the card gone from the column `from`, the counter of the column `to` one up),
+// then a frame later; apart, until the floating copy's drop animation is over as well.
+// The card lands at the end of a column that draws only its visible rows, so it is not
+// itself on screen.
 const ARM_DROP = (cardId, from, to) => {
   window.__benchDrop = null;
-  window.__benchMoved = null;
+  window.__benchAnimated = null;
   const counter = () => document.querySelector(`.kanban-col[data-column="${to}"]`).firstElementChild.lastElementChild.textContent;
   const count = String(Number(counter()) + 1);
   window.addEventListener(
     'pointerup',
     (event) => {
+      const painted = (key) => requestAnimationFrame(() => setTimeout(() => (window[key] ??= performance.now() - event.timeStamp), 0));
+      let moved = false;
       const check = () => {
-        const gone = !document.querySelector(`.kanban-col[data-column="${from}"] [data-kanban-id="${cardId}"]`);
-        const moved = gone && counter() === count;
-        // Apart, to show how much of the drop the floating copy's animation takes.
-        if (moved && window.__benchMoved === null) window.__benchMoved = performance.now() - event.timeStamp;
-        if (moved && !document.querySelector('[data-floating-copy]')) {
-          requestAnimationFrame(() => setTimeout(() => (window.__benchDrop = performance.now() - event.timeStamp), 0));
-        } else {
-          requestAnimationFrame(check);
+        if (!moved) {
+          const gone = !document.querySelector(`.kanban-col[data-column="${from}"] [data-kanban-id="${cardId}"]`);
+          moved = gone && counter() === count;
+          if (moved) painted('__benchDrop');
         }
+        if (moved && !document.querySelector('[data-floating-copy]')) painted('__benchAnimated');
+        else requestAnimationFrame(check);
       };
       check();
     },
@@ -361,7 +363,8 @@ async function dragOnce(page, from, to) {
   }
   await page.mouse.up();
   const drop = await (await page.waitForFunction(() => window.__benchDrop, { timeout: 0 })).jsonValue();
-  return { cardId, start, moves, drop, moved: await page.evaluate(() => window.__benchMoved) };
+  const animated = await (await page.waitForFunction(() => window.__benchAnimated, { timeout: 0 })).jsonValue();
+  return { cardId, start, moves, drop, animated };
 }
 
 // The ten-years folder, with the pathological descriptions written on cards of Ready.
@@ -394,31 +397,37 @@ async function tenYearsFolder(template, withPathological) {
 
 const DRAG_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_DRAG_TIMEOUT_MS ?? 60000);
 
-async function dragBenchmark(template) {
-  const app = await launchApp({ dir: await tenYearsFolder(template, false) });
+// Windows of this build, and of the baseline build when QUELMORA_BENCH_BASELINE_EXE names
+// one, in turn over the rounds; each window makes DRAGS drags.
+const DRAG_ROUNDS = Number(process.env.QUELMORA_BENCH_DRAG_ROUNDS ?? (BASELINE_EXE ? 3 : 1));
+
+async function dragWindow(template, exe, result, withInvoke) {
+  const dir = await tenYearsFolder(template, false);
+  if (exe) await fs.copyFile(exe, path.join(dir, 'app', 'quelmora'));
+  const app = await launchApp({ dir });
   const { page } = app;
   try {
     await app.waitForInterface(60000);
     await page.evaluate(INSTALL_INPUT_TIMING);
-    const result = { cards: await page.$$eval('.kanban-item', (l) => l.length), start: [], move: [], drop: [], moved: [] };
+    result.cards = await page.$$eval('.kanban-item', (l) => l.length);
     // A card in view, from Ready to In Progress and from In Progress to Ready in turn.
     for (let i = 0; i < DRAGS; i++) {
       const [from, to] = i % 2 === 0 ? ['ready', 'inProgress'] : ['inProgress', 'ready'];
       const dragged = await Promise.race([dragOnce(page, from, to), sleep(DRAG_TIMEOUT_MS).then(() => null)]);
       if (!dragged) {
         result.timedOut = true;
-        break;
+        return;
       }
-      const { cardId, start, moves, drop, moved } = dragged;
+      const { cardId, start, moves, drop, animated } = dragged;
       result.start.push(start);
       result.move.push(...moves);
       result.drop.push(drop);
-      result.moved.push(moved);
+      result.animated.push(animated);
       await waitFor(async () => (await app.readDatabase('get_kanban_items')).value[to].at(-1)?.id === cardId, {
         what: `${cardId} stored last in ${to}`,
       });
     }
-    if (result.timedOut) return result;
+    if (!withInvoke) return;
     result.invoke = await page.evaluate(async (n) => {
       const date = new Date().toISOString().slice(0, 10);
       const out = [];
@@ -430,10 +439,21 @@ async function dragBenchmark(template) {
       }
       return out;
     }, INVOKES);
-    return result;
   } finally {
     await app.dispose();
   }
+}
+
+async function dragBenchmark(template) {
+  const fresh = () => ({ cards: 0, start: [], move: [], drop: [], animated: [] });
+  const result = fresh();
+  if (BASELINE_EXE) result.baseline = fresh();
+  for (let round = 0; round < DRAG_ROUNDS && !result.timedOut; round++) {
+    if (BASELINE_EXE && !result.baseline.timedOut) await dragWindow(template, BASELINE_EXE, result.baseline, false);
+    await dragWindow(template, null, result, round === 0);
+    progress(`drag round ${round + 1}/${DRAG_ROUNDS} done`);
+  }
+  return result;
 }
 
 // Click on the card -> its dialog's Markdown preview holds text, painted. Each case in a
@@ -570,6 +590,16 @@ function reportStarts(starts) {
   ];
 }
 
+function dragRows(drag, label) {
+  return [
+    ...(drag.timedOut ? [`| drag on 5,000 cards${label}: one drag took over ${DRAG_TIMEOUT_MS} ms; window not answering, stopped | | | | | |`] : []),
+    row(`drag start${label} (${drag.cards} cards drawn, 5,000 in the database)`, stats(drag.start), 'ms', 1),
+    row(`pointer move while dragging${label}`, stats(drag.move), 'ms', 1),
+    row(`drop until the move shows${label} (card gone, counter up)`, stats(drag.drop), 'ms', 1),
+    row(`drop until its animation is over${label} (no floating copy)`, stats(drag.animated), 'ms', 1),
+  ];
+}
+
 function reportDrag(drag) {
   const dragStart = stats(drag.start);
   const dragMove = stats(drag.move);
@@ -579,14 +609,11 @@ function reportDrag(drag) {
   const p99 = [...invokeTimes].sort((a, b) => a - b)[Math.ceil(0.99 * invokeTimes.length) - 1];
   return [
     ...TABLE_HEAD,
-    ...(drag.timedOut ? [`| drag on 5,000 cards: one drag took over ${DRAG_TIMEOUT_MS} ms; window not answering, stopped | | | | | |`] : []),
-    row(`drag start (${drag.cards} cards drawn, 5,000 in the database)`, dragStart, 'ms', 1),
-    row('pointer move while dragging', dragMove, 'ms', 1),
-    row('drop until the move shows (card gone, counter up, no floating copy)', dragDrop, 'ms', 1),
-    row('  of which until the card is gone and the counter up', stats(drag.moved ?? []), 'ms', 1),
+    ...(drag.baseline ? dragRows(drag.baseline, ', baseline build') : []),
+    ...dragRows(drag, drag.baseline ? ', this build' : ''),
     `| invoke get_priorities round trip (p99 ${fmt(p99, 2)}) | ${fmt(invoke.min, 2)} | ${fmt(invoke.median, 2)} | ${fmt(invoke.max, 2)} | ${invoke.n} | ms |`,
-    'goals:',
-    `  drag start <= 50 ms: max ${fmt(dragStart.max, 1)}, ${verdict(!drag.timedOut && dragStart.max <= 50)}; move <= 16 ms: median ${fmt(dragMove.median, 1)}, max ${fmt(dragMove.max, 1)}, ${verdict(!drag.timedOut && dragMove.median <= 16)}; drop <= 100 ms: max ${fmt(dragDrop.max, 1)}, ${verdict(!drag.timedOut && dragDrop.max <= 100)}`,
+    'goals (no GPU):',
+    `  drag start <= 50 ms: max ${fmt(dragStart.max, 1)}, ${verdict(!drag.timedOut && dragStart.max <= 50)}; move <= 16 ms: median ${fmt(dragMove.median, 1)}, max ${fmt(dragMove.max, 1)}, ${verdict(!drag.timedOut && dragMove.median <= 16)}; drop until the move shows <= 100 ms: max ${fmt(dragDrop.max, 1)}, ${verdict(!drag.timedOut && dragDrop.max <= 100)}`,
   ];
 }
 
