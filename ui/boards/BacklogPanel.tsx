@@ -1,7 +1,7 @@
 import { useDroppable } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { ChevronLeft, ChevronRight, Inbox } from 'lucide-react';
-import { useCallback, useState } from 'react';
+import { useCallback, useMemo, useState } from 'react';
 import type { KanbanItem } from '../client/types';
 import { useAfterFirstFrame } from '../shared/useAfterFirstFrame';
 import { useSettingsStore } from '../shared/useSettingsStore';
@@ -32,6 +32,7 @@ export function BacklogPanel() {
   const setBacklogOpen = useSettingsStore((s) => s.setBacklogOpen);
   const kanban = useItemsStore((s) => s.kanban);
   const backlog = columnItems(kanban, BACKLOG);
+  const ids = useMemo(() => backlog.map(cardKey), [backlog]);
   const removeKanban = useItemsStore((s) => s.removeKanban);
   const onRemove = useCallback((id: string, column: string) => void removeKanban(id, column), [removeKanban]);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
@@ -76,7 +77,7 @@ export function BacklogPanel() {
             ...(isOver ? DROP_OUTLINE : {}),
           }}
         >
-          <SortableContext items={backlog.map((card) => card.id)} strategy={verticalListSortingStrategy}>
+          <SortableContext items={ids} strategy={verticalListSortingStrategy}>
             {backlog.length === 0 ? (
               <div style={{ textAlign: 'center', color: 'var(--text-placeholder)', padding: 'var(--space-4) 0' }}>
                 <Inbox size={24} style={{ opacity: 0.4 }} />
@@ -89,12 +90,13 @@ export function BacklogPanel() {
                 estimateSize={CARD_ROW_ESTIMATE}
                 scrollRef={scrollRef}
                 keepKey={draggedId}
-                renderRow={(card) => (
+                renderRow={(card, _index, inView) => (
                   <KanbanCard
                     item={card}
                     columnKey={BACKLOG}
                     onRemove={onRemove}
                     onOpen={setOpenCard}
+                    target={inView}
                   />
                 )}
               />

@@ -1,6 +1,6 @@
 import { useDroppable } from '@dnd-kit/core';
 import { Inbox, Lightbulb } from 'lucide-react';
-import { useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { BrainDumpItem } from '../client/types';
 import { AddButton } from '../shared/AddButton';
 import { useIsEditable } from '../shared/useIsEditable';
@@ -36,6 +36,10 @@ export function BrainDumpPanel() {
   const draggedId = useDraggedId();
   const draggedNote = draggedId?.startsWith(BRAIN_DUMP_DRAG_PREFIX) ? draggedId.slice(BRAIN_DUMP_DRAG_PREFIX.length) : null;
 
+  const onToggle = useCallback((id: string) => void toggleBrainDump(id), [toggleBrainDump]);
+  const onRemove = useCallback((id: string) => void removeBrainDump(id), [removeBrainDump]);
+  const onToKanban = useCallback((id: string) => void brainDumpToKanban(id), [brainDumpToKanban]);
+
   const closeNote = () => setOpenNote(null);
 
   return (
@@ -65,9 +69,9 @@ export function BrainDumpPanel() {
           renderRow={(note) => (
             <BrainDumpRow
               item={note}
-              onToggle={(id) => void toggleBrainDump(id)}
-              onRemove={(id) => void removeBrainDump(id)}
-              onToKanban={(id) => void brainDumpToKanban(id)}
+              onToggle={onToggle}
+              onRemove={onRemove}
+              onToKanban={onToKanban}
               onOpen={setOpenNote}
             />
           )}

@@ -1,7 +1,7 @@
 import { useDraggable } from '@dnd-kit/core';
 import { CSS } from '@dnd-kit/utilities';
 import { ArrowRight, X } from 'lucide-react';
-import { useState, type MouseEvent } from 'react';
+import { memo, useState, type MouseEvent } from 'react';
 import type { BrainDumpItem } from '../client/types';
 import { Checkbox } from '../shared/Checkbox';
 import { useContextMenuStore } from '../shared/useContextMenuStore';
@@ -17,7 +17,54 @@ export interface BrainDumpRowProps {
 
 const DRAGGED_OPACITY = 0.4;
 
-export function BrainDumpRow({ item, onToggle, onRemove, onToKanban, onOpen }: BrainDumpRowProps) {
+// What the row shows depends on the note and its callbacks alone: the draggable wrapper
+// draws again at the start and the end of every drag, its content does not.
+const RowContent = memo(function RowContent({ item, onToggle, onRemove, onToKanban, onOpen }: BrainDumpRowProps) {
+  return (
+    <>
+      <Checkbox checked={item.done} onClick={() => onToggle(item.id)} />
+      <div style={{ flex: 1, minWidth: 0, cursor: 'pointer' }} onClick={() => onOpen(item)}>
+        <div
+          style={{
+            fontSize: 'var(--text-base)',
+            textDecoration: item.done ? 'line-through' : 'none',
+            color: item.done ? 'var(--text-tertiary)' : 'var(--text-primary)',
+            overflowWrap: 'anywhere',
+          }}
+        >
+          {item.text}
+        </div>
+        {item.description !== '' && (
+          <div
+            style={{
+              fontSize: 'var(--text-xs)',
+              color: 'var(--text-tertiary)',
+              whiteSpace: 'nowrap',
+              overflow: 'hidden',
+              textOverflow: 'ellipsis',
+            }}
+          >
+            {item.description}
+          </div>
+        )}
+      </div>
+      <button
+        type="button"
+        className="sm-icon"
+        title="칸반으로 이동"
+        aria-label="칸반으로 이동"
+        onClick={() => onToKanban(item.id)}
+      >
+        <ArrowRight size={14} />
+      </button>
+      <button type="button" className="sm-icon" aria-label="삭제" onClick={() => onRemove(item.id)}>
+        <X size={14} />
+      </button>
+    </>
+  );
+});
+
+export const BrainDumpRow = memo(function BrainDumpRow({ item, onToggle, onRemove, onToKanban, onOpen }: BrainDumpRowProps) {
   const { attributes, listeners, setNodeRef, transform, isDragging } = useDraggable({
     id: `${BRAIN_DUMP_DRAG_PREFIX}${item.id}`,
     data: { type: 'brain-dump', item },
@@ -58,44 +105,7 @@ export function BrainDumpRow({ item, onToggle, onRemove, onToKanban, onOpen }: B
         touchAction: 'none',
       }}
     >
-      <Checkbox checked={item.done} onClick={() => onToggle(item.id)} />
-      <div style={{ flex: 1, minWidth: 0, cursor: 'pointer' }} onClick={() => onOpen(item)}>
-        <div
-          style={{
-            fontSize: 'var(--text-base)',
-            textDecoration: item.done ? 'line-through' : 'none',
-            color: item.done ? 'var(--text-tertiary)' : 'var(--text-primary)',
-            overflowWrap: 'anywhere',
-          }}
-        >
-          {item.text}
-        </div>
-        {item.description !== '' && (
-          <div
-            style={{
-              fontSize: 'var(--text-xs)',
-              color: 'var(--text-tertiary)',
-              whiteSpace: 'nowrap',
-              overflow: 'hidden',
-              textOverflow: 'ellipsis',
-            }}
-          >
-            {item.description}
-          </div>
-        )}
-      </div>
-      <button
-        type="button"
-        className="sm-icon"
-        title="칸반으로 이동"
-        aria-label="칸반으로 이동"
-        onClick={() => onToKanban(item.id)}
-      >
-        <ArrowRight size={14} />
-      </button>
-      <button type="button" className="sm-icon" aria-label="삭제" onClick={() => onRemove(item.id)}>
-        <X size={14} />
-      </button>
+      <RowContent item={item} onToggle={onToggle} onRemove={onRemove} onToKanban={onToKanban} onOpen={onOpen} />
     </div>
   );
-}
+});

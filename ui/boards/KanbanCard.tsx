@@ -11,9 +11,14 @@ export interface KanbanCardProps {
   columnKey: string;
   onRemove: (id: string, column: string) => void;
   onOpen: (item: KanbanItem) => void;
+  // False while the card is drawn only beyond its list's visible edge: no drop target
+  // then, so a drag neither measures it nor scores it.
+  target?: boolean;
 }
 
 const DRAGGED_OPACITY = 0.4;
+
+const OUT_OF_VIEW = { draggable: false, droppable: true } as const;
 
 const oneLine = { whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' } as const;
 
@@ -45,10 +50,11 @@ const CardContent = memo(function CardContent({ item }: { item: KanbanItem }) {
   );
 });
 
-export const KanbanCard = memo(function KanbanCard({ item, columnKey, onRemove, onOpen }: KanbanCardProps) {
+export const KanbanCard = memo(function KanbanCard({ item, columnKey, onRemove, onOpen, target = true }: KanbanCardProps) {
   const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({
     id: item.id,
     data: { type: 'kanban', column: columnKey, item },
+    disabled: target ? false : OUT_OF_VIEW,
   });
   // A card that was dragged and stayed in its column swallows the next click, so the
   // end of a drag never opens the dialog.

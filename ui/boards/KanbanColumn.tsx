@@ -1,7 +1,7 @@
 import { useDroppable } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { Plus } from 'lucide-react';
-import { memo, useRef } from 'react';
+import { memo, useMemo, useRef } from 'react';
 import type { KanbanItem } from '../client/types';
 import { dropClip } from './dragAccessibility';
 import { useDraggedId } from './draggedId';
@@ -48,6 +48,7 @@ export const KanbanColumn = memo(function KanbanColumn({ columnKey, label, items
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${columnKey}`, data: { column: columnKey } });
   const scrollRef = useRef<HTMLDivElement>(null);
   const draggedId = useDraggedId();
+  const ids = useMemo(() => items.map(cardKey), [items]);
 
   return (
     <div ref={setNodeRef} className="kanban-col" data-column={columnKey} style={isOver ? DROP_OUTLINE : undefined}>
@@ -56,7 +57,7 @@ export const KanbanColumn = memo(function KanbanColumn({ columnKey, label, items
         <span style={columnCountStyle}>{items.length}</span>
       </div>
       <div ref={scrollRef} data-card-list="" {...dropClip} style={{ minHeight: 40, maxHeight: 280, overflowY: 'auto' }}>
-        <SortableContext items={items.map((card) => card.id)} strategy={verticalListSortingStrategy}>
+        <SortableContext items={ids} strategy={verticalListSortingStrategy}>
           {items.length === 0 && (
             <div
               style={{
@@ -75,7 +76,9 @@ export const KanbanColumn = memo(function KanbanColumn({ columnKey, label, items
             estimateSize={CARD_ROW_ESTIMATE}
             scrollRef={scrollRef}
             keepKey={draggedId}
-            renderRow={(card) => <KanbanCard item={card} columnKey={columnKey} onRemove={onRemove} onOpen={onOpen} />}
+            renderRow={(card, _index, inView) => (
+              <KanbanCard item={card} columnKey={columnKey} onRemove={onRemove} onOpen={onOpen} target={inView} />
+            )}
           />
         </SortableContext>
       </div>

@@ -49,7 +49,9 @@ export interface VirtualRowsProps<T> {
   estimateSize: number;
   // The element that scrolls the rows (the rows' own box or an ancestor).
   scrollRef: RefObject<HTMLElement | null>;
-  renderRow: (item: T, index: number) => ReactNode;
+  // `inView`: the row lies at least partly inside the scroll area, not only among the rows
+  // drawn beyond its edges.
+  renderRow: (item: T, index: number, inView: boolean) => ReactNode;
   // A row that stays drawn even when scrolled away (the card being dragged).
   keepKey?: string | null;
 }
@@ -102,9 +104,13 @@ export function VirtualRows<T>({ items, rowKey, estimateSize, scrollRef, renderR
     setScrollMargin(Math.max(0, Math.round(offset)));
   }, [scrollRef, empty]);
 
+  const rows = virtualizer.getVirtualItems();
+  const seen = virtualizer.range;
+  const inView = (index: number) => seen === null || (index >= seen.startIndex && index <= seen.endIndex);
+
   return (
     <div ref={listRef} data-virtual-rows="" style={{ position: 'relative', height: virtualizer.getTotalSize() }}>
-      {virtualizer.getVirtualItems().map((row) => (
+      {rows.map((row) => (
         <div
           key={row.key}
           data-index={row.index}
@@ -118,7 +124,7 @@ export function VirtualRows<T>({ items, rowKey, estimateSize, scrollRef, renderR
             transform: `translateY(${row.start - scrollMargin}px)`,
           }}
         >
-          {renderRow(items[row.index], row.index)}
+          {renderRow(items[row.index], row.index, inView(row.index))}
         </div>
       ))}
     </div>

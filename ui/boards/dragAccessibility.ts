@@ -52,12 +52,23 @@ function inView(container: DroppableContainer, rect: ClientRect, clips: Clips): 
 // A list that draws only its visible rows still lays out a few beyond its edges, hidden
 // by its scrolling; below a column those rows lie under the next column's first cards and
 // would win there on their corners. Only targets the user can see take part.
-function visibleTargets(args: Parameters<CollisionDetection>[0]): DroppableContainer[] {
+//
+// The platform's rectangles follow the scrolling of every scroll area around their
+// element, reading each area's offsets again on every read of an edge; scoring reads
+// each edge several times. The visible targets' rectangles are read once here.
+function visibleTargets(args: Parameters<CollisionDetection>[0]): Parameters<CollisionDetection>[0] {
   const clips: Clips = new Map();
-  return args.droppableContainers.filter((container) => {
-    const rect = args.droppableRects.get(container.id);
-    return rect !== undefined && inView(container, rect, clips);
+  const rects = new Map<DroppableContainer['id'], ClientRect>();
+  const droppableContainers = args.droppableContainers.filter((container) => {
+    const measured = args.droppableRects.get(container.id);
+    if (measured === undefined) return false;
+    const { top, left, width, height } = measured;
+    const rect = { top, left, width, height, right: left + width, bottom: top + height };
+    if (!inView(container, rect, clips)) return false;
+    rects.set(container.id, rect);
+    return true;
   });
+  return { ...args, droppableContainers, droppableRects: rects };
 }
 
 // While the pointer is over the open backlog slide-out, only the backlog (its list and
@@ -66,7 +77,7 @@ function visibleTargets(args: Parameters<CollisionDetection>[0]): DroppableConta
 // every visible target.
 export function boardCollision(backlogOpen: () => boolean): CollisionDetection {
   return (allArgs) => {
-    const args = { ...allArgs, droppableContainers: visibleTargets(allArgs) };
+    const args = visibleTargets(allArgs);
     const list = args.droppableContainers.find((container) => container.id === BACKLOG_LIST_ID);
     if (backlogOpen() && list && pointerWithin({ ...args, droppableContainers: [list] }).length > 0) {
       const inBacklog = args.droppableContainers.filter(
