@@ -106,6 +106,13 @@ function createRenderer(): MarkdownIt {
 
 let renderer: MarkdownIt | null = null;
 
+// The first text with a link in it builds and compiles the link finder's patterns, some
+// 50 ms on the window's thread here; doing it while the window is idle takes that off the
+// first preview the user opens.
+export function warmMarkdownRenderer(): void {
+  renderMarkdown('https://example.com www.example.com mail@example.com');
+}
+
 // CommonMark with the GitHub extensions (tables, task lists, strikethrough, autolinks,
 // footnotes). Raw HTML is escaped as text, refused addresses are emptied, and the time
 // taken grows in proportion to the text, whatever its shape.

@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { ArchiveView } from '../boards/ArchiveView';
+import { warmMarkdownRenderer } from '../boards/markdownRender';
 import { TrashView } from '../boards/TrashView';
 import { useItemsStore } from '../boards/useItemsStore';
 import { useCarryOver } from '../day/carryOver';
@@ -9,6 +10,7 @@ import { useNextBlockNotifications } from '../day/useNextBlockNotifications';
 import { SettingsView } from '../settings/SettingsView';
 import { todayKey } from '../shared/dates';
 import { useViewStore, type Tab } from '../shared/useViewStore';
+import { useWhenIdle } from '../shared/useWhenIdle';
 import { StatsView } from '../stats/StatsView';
 import { CommandPalette } from './CommandPalette';
 import { ContextMenu } from './ContextMenu';
@@ -42,6 +44,7 @@ export function App() {
 
   useGlobalShortcuts();
   useNextBlockNotifications();
+  useWhenIdle(warmMarkdownRenderer, dayLoaded && itemsLoaded);
 
   // Started side by side; each store applies its own reply when it arrives.
   useEffect(() => {
