@@ -75,10 +75,11 @@ TEST(EmbeddedAssets, ThePageCarriesItsContentSecurityPolicy) {
   ASSERT_TRUE(page);
   const std::string html = page->body.toStdString();
   // The policy allows what the page uses and nothing more: its own script, stylesheet
-  // and fonts, pictures of its own, inline and from the web, and workers of its own.
+  // and fonts, pictures of its own, inline and from the web, and workers its script
+  // builds in memory (blob:), not ones loaded from an address.
   EXPECT_THAT(html, HasSubstr("http-equiv=\"Content-Security-Policy\""));
   EXPECT_THAT(html, HasSubstr("content=\"default-src 'none'; script-src 'self'; style-src 'self'; font-src 'self'; "
-                              "img-src 'self' data: https: http:; connect-src 'none'; worker-src 'self' blob:; "
+                              "img-src 'self' data: https: http:; connect-src 'none'; worker-src blob:; "
                               "object-src 'none'; form-action 'none'; base-uri 'none'\""));
   // Before the first script or stylesheet, or those would load unchecked.
   EXPECT_LT(html.find("Content-Security-Policy"), html.find("<script"));

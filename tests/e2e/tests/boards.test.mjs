@@ -155,6 +155,10 @@ describe('boards in the real window', () => {
     await page.waitForSelector('.block-modal .markdown-body');
     await page.waitForSelector('.block-modal .markdown-body h1', { timeout: 20000 });
     assert.equal(await page.$('.block-modal [data-rendering]'), null);
+    // The rest comes from the worker: every task box of the text, to the last one.
+    await page.waitForFunction(() => !document.querySelector('.block-modal [data-rest]'), { timeout: 20000 });
+    const boxes = await page.$$eval('.block-modal .markdown-body input[type="checkbox"]', (list) => list.length);
+    assert.equal(boxes, 2 * Math.ceil((200 * 1024) / paragraph.length));
     for (const label of ['relative', 'dead']) {
       await page.$$eval('.block-modal .markdown-body a', (links, wanted) => links.find((a) => a.textContent === wanted).click(), label);
       await new Promise((resolve) => setTimeout(resolve, 300));
