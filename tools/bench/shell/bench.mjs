@@ -378,8 +378,11 @@ const PATHOLOGICAL = [
   ],
 ];
 
-async function tenYearsFolder(template, withPathological) {
+// A program folder on the ten-years database; `exe`, when given, is the build run in it
+// instead of this one (a baseline).
+async function tenYearsFolder(template, withPathological, exe) {
   const dir = await makeAppFolder();
+  if (exe) await fs.copyFile(exe, path.join(dir, 'app', 'quelmora'));
   const data = path.join(dir, 'app', 'data');
   await fs.mkdir(path.join(data, 'attachments'), { recursive: true });
   await fs.copyFile(template, path.join(data, 'quelmora.db'));
@@ -402,9 +405,7 @@ const DRAG_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_DRAG_TIMEOUT_MS ?? 600
 const DRAG_ROUNDS = Number(process.env.QUELMORA_BENCH_DRAG_ROUNDS ?? (BASELINE_EXE ? 3 : 1));
 
 async function dragWindow(template, exe, result, withInvoke) {
-  const dir = await tenYearsFolder(template, false);
-  if (exe) await fs.copyFile(exe, path.join(dir, 'app', 'quelmora'));
-  const app = await launchApp({ dir });
+  const app = await launchApp({ dir: await tenYearsFolder(template, false, exe) });
   const { page } = app;
   try {
     await app.waitForInterface(60000);
@@ -461,9 +462,7 @@ async function dragBenchmark(template) {
 const PREVIEW_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_PREVIEW_TIMEOUT_MS ?? 20000);
 
 async function previewOnce(template, id, exe) {
-  const dir = await tenYearsFolder(template, true);
-  if (exe) await fs.copyFile(exe, path.join(dir, 'app', 'quelmora'));
-  const app = await launchApp({ dir });
+  const app = await launchApp({ dir: await tenYearsFolder(template, true, exe) });
   const { page } = app;
   try {
     await app.waitForInterface(60000);
