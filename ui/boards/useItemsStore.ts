@@ -1,25 +1,18 @@
 import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
-import { registerPendingSave } from '../client/pendingSaves';
 import type { BrainDumpItem, ItemSource, KanbanBoard, KanbanItem } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
 import { useUndoStore } from '../shared/useUndoStore';
-import { columnItems, columnOf, emptyKanbanBoard, withColumn } from './boardColumns';
+import { columnItems, emptyKanbanBoard, withColumn } from './boardColumns';
+import { createColumnOrders, type ColumnOrdersState } from './columnOrders';
 import { currentId, withNewId, type ReplacedIds } from './itemIds';
+import { createItemWrites, type ItemWritesState } from './itemWrites';
 
-// A column order waits until the reorderings have paused; one timer for all columns,
-// so only the last reordered column is sent.
-interface PendingReorder {
-  column: string;
-  timer: ReturnType<typeof setTimeout>;
-}
-
-export interface ItemsState {
+export interface ItemsState extends ColumnOrdersState, ItemWritesState {
   brainDump: BrainDumpItem[];
   kanban: KanbanBoard;
   loaded: boolean;
   replacedIds: ReplacedIds;
-  pendingReorder: PendingReorder | null;
   loadPersistentData: () => Promise<void>;
   addBrainDump: (text: string, description: string, attachments?: string) => Promise<void>;
   updateBrainDump: (id: string, text: string, description: string) => Promise<void>;
@@ -80,7 +73,6 @@ function cards(column: string): Board<KanbanItem> {
 }
 
 const LABEL_LENGTH = 20;
-const REORDER_DELAY_MS = 300;
 
 function quoted(text: string): string {
   return `"${text.slice(0, LABEL_LENGTH)}"`;
@@ -235,28 +227,17 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     });
   };
 
-  const sendReorder = (column: string): Promise<void> => {
-    const ids = columnItems(get().kanban, column).map((c) => c.id);
-    return commandClient.reorderKanbanItems(column, ids).then(
-      () => reportSuccess('Failed to reorder kanban:'),
-      (error: unknown) => reportError('Failed to reorder kanban:', error),
-    );
-  };
-
-  registerPendingSave(() => {
-    const pending = get().pendingReorder;
-    if (!pending) return undefined;
-    clearTimeout(pending.timer);
-    set({ pendingReorder: null });
-    return sendReorder(pending.column);
-  });
+  const columnOrders = createColumnOrders(get, set);
+  const itemWrites = createItemWrites(get, set);
 
   return {
     brainDump: [],
     kanban: emptyKanbanBoard(),
     loaded: false,
     replacedIds: new Map(),
-    pendingReorder: null,
+    pendingReorders: {},
+    unsavedOrders: {},
+    unsavedWrites: {},
 
     // `loaded` ends the loading screen whether or not the core answered.
     loadPersistentData: async () => {
@@ -279,20 +260,10 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       addItem(cards(column), text, description, attachments, '칸반에 추가', 'Failed to add kanban item:'),
 
     updateBrainDump: (id, text, description) =>
-      reported('Failed to update brain dump:', async () => {
-        await commandClient.updateBrainDumpItem(id, text, description);
-        reportSuccess('Failed to update brain dump:');
-        patch(notes, id, { text, description });
-      }),
+      itemWrites.write({ what: 'text', itemId: id, source: 'brain_dump', text, description }),
 
-    // Only the first column holding the id is changed, in board order.
     updateKanban: (id, text, description) =>
-      reported('Failed to update kanban item:', async () => {
-        await commandClient.updateKanbanItem(id, text, description);
-        reportSuccess('Failed to update kanban item:');
-        const column = columnOf(get().kanban, id);
-        if (column !== undefined) patch(cards(column), id, { text, description });
-      }),
+      itemWrites.write({ what: 'text', itemId: id, source: 'kanban', text, description }),
 
     toggleBrainDump: (id) =>
       reported('Failed to toggle brain dump:', async () => {
@@ -358,32 +329,16 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       }),
 
     reorderKanban: (column, items) => {
-      const previous = get().pendingReorder;
-      if (previous) clearTimeout(previous.timer);
-      const pending: PendingReorder = {
-        column,
-        timer: setTimeout(() => {
-          if (get().pendingReorder !== pending) return;
-          set({ pendingReorder: null });
-          void sendReorder(column);
-        }, REORDER_DELAY_MS),
-      };
-      set((s) => ({ kanban: withColumn(s.kanban, column, items), pendingReorder: pending }));
+      const pendingReorders = columnOrders.schedule(column);
+      set((s) => ({ kanban: withColumn(s.kanban, column, items), pendingReorders }));
     },
 
     storeBrainDumpAttachments: (id, attachments) => {
-      void reported('Failed to update attachments:', async () => {
-        await commandClient.updateBrainDumpAttachments(id, attachments);
-        patch(notes, id, { attachments });
-      });
+      void itemWrites.write({ what: 'attachments', itemId: id, source: 'brain_dump', attachments });
     },
 
     storeKanbanAttachments: (id, attachments) => {
-      void reported('Failed to update attachments:', async () => {
-        await commandClient.updateKanbanAttachments(id, attachments);
-        const column = columnOf(get().kanban, id);
-        if (column !== undefined) patch(cards(column), id, { attachments });
-      });
+      void itemWrites.write({ what: 'attachments', itemId: id, source: 'kanban', attachments });
     },
   };
 });

@@ -1,18 +1,37 @@
-// Saves that wait for a pause in the user's changes (the priorities, a reordered column)
-// would be lost if the program ended during the pause. Each store registers how to send
-// its waiting save at once; the shell calls window.__quelmoraFlushPendingSaves() before
-// it ends and waits for the promise, which settles once every such save has been answered.
+// Changes the screen shows but the core does not hold yet: saves that wait for a pause in
+// the user's changes (the priorities, a reordered column), and saves that failed (a locked
+// database, a full disk). Either would be lost if the program ended now. Each store
+// registers, under the failure message of its kind of change, how to send at once all it
+// holds of that kind. The failed-save notice retries one kind through it; the shell calls
+// window.__quelmoraFlushPendingSaves() before it ends and waits for the promise, which
+// settles once every such save has been answered.
 type SendNow = () => Promise<unknown> | void;
 
-const senders = new Set<SendNow>();
+const senders = new Map<string, SendNow>();
 
-export function registerPendingSave(sendNow: SendNow): void {
-  senders.add(sendNow);
+export function registerPendingSave(kind: string, sendNow: SendNow): void {
+  senders.set(kind, sendNow);
+}
+
+export function canSendAgain(kind: string): boolean {
+  return senders.has(kind);
+}
+
+// The outcome is the store's to report, as for any save of that kind.
+export function sendPendingSave(kind: string): Promise<void> {
+  const sendNow = senders.get(kind);
+  if (!sendNow) return Promise.resolve();
+  return Promise.resolve()
+    .then(sendNow)
+    .then(
+      () => undefined,
+      () => undefined,
+    );
 }
 
 export function flushPendingSaves(): Promise<void> {
-  const sent = [...senders].map((sendNow) => Promise.resolve().then(sendNow));
-  return Promise.allSettled(sent).then(() => undefined);
+  const sent = [...senders.keys()].map(sendPendingSave);
+  return Promise.all(sent).then(() => undefined);
 }
 
 window.__quelmoraFlushPendingSaves = flushPendingSaves;

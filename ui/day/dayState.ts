@@ -1,4 +1,5 @@
 import type { Priority, TimeBlock } from '../client/types';
+import type { UnsavedMap } from '../shared/unsavedChanges';
 
 // The block open in the time-block editor; `isNew` marks one that is not stored yet.
 export type EditBlock = TimeBlock & { isNew?: boolean };
@@ -27,13 +28,20 @@ export interface PendingSave {
 export interface PrioritiesSlice {
   priorities: Priority[];
   pendingSave: PendingSave | null;
+  // The rows of each date whose last save failed, kept until a save of that date is stored.
+  unsavedPriorities: UnsavedMap<Priority[]>;
   addPriority: () => void;
   updatePriority: (id: string, field: 'text' | 'done', value: string | boolean) => void;
   removePriority: (id: string) => void;
   reorderPriorities: (rows: Priority[]) => void;
   savePrioritiesToBackend: () => void;
-  // Sends a waiting save at once; undefined when none waits.
+  // Sends a waiting save and every failed one at once; undefined when none is held.
   sendPendingPriorities: () => Promise<void> | undefined;
+}
+
+export interface UnsavedBlock {
+  date: string;
+  block: TimeBlock;
 }
 
 export interface TimeBlocksSlice {
@@ -42,6 +50,8 @@ export interface TimeBlocksSlice {
   // The day the open editor belongs to, fixed when it opens on a block, so that a save
   // lands on that day even when the view has moved on (the editor left open at midnight).
   editDate: string | null;
+  // Blocks whose save failed, by id, with the date each was saved under.
+  unsavedBlocks: UnsavedMap<UnsavedBlock>;
   saveTimeBlock: (block: EditBlock) => Promise<void>;
   deleteTimeBlock: (id: string) => Promise<void>;
   setEditBlock: (block: EditBlock | null) => void;

@@ -25,6 +25,7 @@ export const createHeldDaySlice: StateCreator<DayState, [], [], HeldDaySlice> = 
   loadDay: async (dateKey) => {
     // Typing not yet sent belongs to the rows on screen; it goes out now, before the
     // load's own requests, so the core stores it first and the reply already has it.
+    // Rows whose save failed go out again with it.
     void get().sendPendingPriorities();
     const load: PendingLoad = { key: dateKey };
     set({ pendingLoad: load });
@@ -34,8 +35,11 @@ export const createHeldDaySlice: StateCreator<DayState, [], [], HeldDaySlice> = 
         commandClient.getTimeBlocks(dateKey),
       ]);
       if (get().pendingLoad !== load) return;
+      // Rows whose save failed are what the user last saw of that day: the screen keeps
+      // showing them, not the older stored ones, until they are stored.
+      const unsaved = get().unsavedPriorities[dateKey]?.value;
       set({
-        priorities: priorities.length > 0 ? priorities : blankDayRows(),
+        priorities: unsaved ?? (priorities.length > 0 ? priorities : blankDayRows()),
         timeBlocks,
         loaded: true,
         dayKey: dateKey,

@@ -3,6 +3,7 @@ import { commandClient } from '../client/commandClient';
 import { registerPendingSave } from '../client/pendingSaves';
 import type { Priority } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
+import { createSaveAttempts, hasUnsaved } from '../shared/unsavedChanges';
 import { useViewStore } from '../shared/useViewStore';
 import { blankDayRows, makeBlankPriority } from './blankPriority';
 import { holdsViewedDay } from './heldDay';
@@ -11,19 +12,34 @@ import type { DayState, PendingSave, PrioritiesSlice } from './dayState';
 export const MAX_PRIORITIES = 5;
 export const PRIORITY_SAVE_DELAY_MS = 300;
 
-
-
-function sendPriorities(key: string, rows: Priority[]): Promise<void> {
-  return commandClient
-    .savePriorities(key, rows)
-    .then(() => {
-      reportSuccess('Failed to save priorities:');
-      useViewStore.getState().addDateWithData(key);
-    })
-    .catch((error) => reportError('Failed to save priorities:', error));
-}
+const FAILURE = 'Failed to save priorities:';
 
 export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSlice> = (set, get) => {
+  const attempts = createSaveAttempts();
+
+  // A failed save keeps its rows under their date; they go out again with the next save,
+  // on "다시 시도" and at quit, until one of that date is stored.
+  const sendPriorities = (key: string, rows: Priority[]): Promise<void> => {
+    const attempt = attempts.begin(key);
+    return commandClient.savePriorities(key, rows).then(
+      () => {
+        set((s) => ({ unsavedPriorities: attempts.stored(s.unsavedPriorities, key, attempt) }));
+        if (!hasUnsaved(get().unsavedPriorities)) reportSuccess(FAILURE);
+        useViewStore.getState().addDateWithData(key);
+      },
+      (error: unknown) => {
+        set((s) => ({ unsavedPriorities: attempts.failed(s.unsavedPriorities, key, rows, attempt) }));
+        reportError(FAILURE, error);
+      },
+    );
+  };
+
+  // Each failed date but `except`, whose newer rows are being sent anyway.
+  const sendUnsaved = (except: string | null): Promise<void>[] =>
+    Object.entries(get().unsavedPriorities)
+      .filter(([key]) => key !== except)
+      .map(([key, kept]) => sendPriorities(key, kept.value));
+
   const changePriorities = (change: (rows: Priority[]) => Priority[] | null) => {
     if (!holdsViewedDay(get())) return;
     const next = change(get().priorities);
@@ -32,11 +48,12 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
     get().savePrioritiesToBackend();
   };
 
-  registerPendingSave(() => get().sendPendingPriorities());
+  registerPendingSave(FAILURE, () => get().sendPendingPriorities());
 
   return {
     priorities: blankDayRows(),
     pendingSave: null,
+    unsavedPriorities: {},
 
     addPriority: () =>
       changePriorities((rows) => (rows.length >= MAX_PRIORITIES ? null : [...rows, makeBlankPriority()])),
@@ -57,9 +74,7 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
         key,
         timer: setTimeout(() => {
           if (get().pendingSave !== pending) return;
-          set({ pendingSave: null });
-          if (get().dayKey !== key) return;
-          sendPriorities(key, get().priorities);
+          void get().sendPendingPriorities();
         }, PRIORITY_SAVE_DELAY_MS),
       };
       set({ pendingSave: pending });
@@ -67,10 +82,16 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
 
     sendPendingPriorities: () => {
       const pending = get().pendingSave;
-      if (!pending) return undefined;
-      clearTimeout(pending.timer);
-      set({ pendingSave: null });
-      return sendPriorities(pending.key, get().priorities);
+      if (pending) {
+        clearTimeout(pending.timer);
+        set({ pendingSave: null });
+      }
+      // The held rows are the newest of their date: they replace what failed for it.
+      const waiting = pending && get().dayKey === pending.key ? pending.key : null;
+      const sent = sendUnsaved(waiting);
+      if (waiting !== null) sent.push(sendPriorities(waiting, get().priorities));
+      if (sent.length === 0) return undefined;
+      return Promise.all(sent).then(() => undefined);
     },
   };
 };

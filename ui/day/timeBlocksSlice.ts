@@ -1,8 +1,10 @@
 import type { StateCreator } from 'zustand';
 import { commandClient } from '../client/commandClient';
+import { registerPendingSave } from '../client/pendingSaves';
 import type { TimeBlock } from '../client/types';
 import { makeId } from '../shared/makeId';
 import { reportError, reportSuccess } from '../shared/reportError';
+import { createSaveAttempts, hasUnsaved } from '../shared/unsavedChanges';
 import { useUndoStore } from '../shared/useUndoStore';
 import { useViewStore } from '../shared/useViewStore';
 import { holdsViewedDay } from './heldDay';
@@ -10,6 +12,8 @@ import type { DayState, EditBlock, TimeBlocksSlice } from './dayState';
 
 
 export const UNTITLED_BLOCK = '무제';
+
+const SAVE_FAILURE = 'Failed to save time block:';
 
 
 function quoted(title: string, what: string): string {
@@ -24,6 +28,12 @@ function toTimeBlock(block: EditBlock): TimeBlock {
     title: block.title || UNTITLED_BLOCK,
     category: block.category,
   };
+}
+
+function sameBlock(a: TimeBlock, b: TimeBlock): boolean {
+  return (
+    a.id === b.id && a.startSlot === b.startSlot && a.endSlot === b.endSlot && a.title === b.title && a.category === b.category
+  );
 }
 
 function replaceById(list: TimeBlock[], block: TimeBlock): TimeBlock[] {
@@ -64,56 +74,97 @@ export const createTimeBlocksSlice: StateCreator<DayState, [], [], TimeBlocksSli
     return holdsViewedDay(get()) ? dayKey : null;
   };
 
+  const attempts = createSaveAttempts();
+
+  // Stores S under D and then shows it and records its undo entry. A failure keeps S with
+  // its date: it goes out again with the next block saved, on "다시 시도" and at quit, until
+  // it is stored. `closing` says what becomes of the editor once S is stored.
+  const storeBlock = async (
+    date: string,
+    saved: TimeBlock,
+    closing: () => Partial<Pick<DayState, 'editBlock' | 'editDate'>>,
+  ): Promise<void> => {
+    const attempt = attempts.begin(saved.id);
+    try {
+      // Deciding between an edit and a new block needs that date's own list; the held
+      // one is another day's when the editor stayed open across a change of day.
+      const list = get().dayKey === date ? get().timeBlocks : await commandClient.getTimeBlocks(date);
+      const original = list.find((b) => b.id === saved.id);
+      await commandClient.saveTimeBlock(date, saved);
+      set((s) => ({ unsavedBlocks: attempts.stored(s.unsavedBlocks, saved.id, attempt) }));
+      if (!hasUnsaved(get().unsavedBlocks)) reportSuccess(SAVE_FAILURE);
+      useViewStore.getState().addDateWithData(date);
+      if (original) {
+        changeBlocksOf(date, (l) => replaceById(l, saved), closing());
+        useUndoStore.getState().push({
+          label: quoted(saved.title, '수정'),
+          undo: async () => {
+            await commandClient.saveTimeBlock(date, original);
+            changeBlocksOf(date, (l) => replaceById(l, original));
+          },
+          redo: async () => {
+            await commandClient.saveTimeBlock(date, saved);
+            changeBlocksOf(date, (l) => replaceById(l, saved));
+          },
+        });
+      } else {
+        changeBlocksOf(date, (l) => appendOrReplace(l, saved), closing());
+        useUndoStore.getState().push({
+          label: quoted(saved.title, '생성'),
+          undo: async () => {
+            await commandClient.deleteTimeBlock(saved.id);
+            changeBlocksOf(date, (l) => removeById(l, saved.id));
+          },
+          redo: async () => {
+            await commandClient.saveTimeBlock(date, saved);
+            changeBlocksOf(date, (l) => appendOrReplace(l, saved));
+          },
+        });
+      }
+    } catch (error) {
+      set((s) => ({ unsavedBlocks: attempts.failed(s.unsavedBlocks, saved.id, { date, block: saved }, attempt) }));
+      reportError(SAVE_FAILURE, error);
+    }
+  };
+
+  // A block sent again closes the editor only while the editor still shows it unchanged;
+  // what the user typed there since is newer and stays open.
+  const closingIfShown = (saved: TimeBlock) => (): Partial<Pick<DayState, 'editBlock' | 'editDate'>> => {
+    const { editBlock } = get();
+    return editBlock !== null && sameBlock(toTimeBlock(editBlock), saved) ? { editBlock: null, editDate: null } : {};
+  };
+
+  const sendUnsavedBlocks = (except: string | null): Promise<void> =>
+    Promise.all(
+      Object.entries(get().unsavedBlocks)
+        .filter(([id]) => id !== except)
+        .map(([, kept]) => storeBlock(kept.value.date, kept.value.block, closingIfShown(kept.value.block))),
+    ).then(() => undefined);
+
+  registerPendingSave(SAVE_FAILURE, () => sendUnsavedBlocks(null));
+
+  const dropUnsavedBlock = (id: string) => {
+    const { [id]: dropped, ...rest } = get().unsavedBlocks;
+    if (dropped === undefined) return;
+    set({ unsavedBlocks: rest });
+    if (!hasUnsaved(rest)) reportSuccess(SAVE_FAILURE);
+  };
+
   return {
     timeBlocks: [],
     editBlock: null,
     editDate: null,
+    unsavedBlocks: {},
 
     saveTimeBlock: async (block) => {
       const date = dateOfBlock(block);
       if (date === null) {
-        reportError('Failed to save time block:', 'the viewed day has not finished loading');
+        reportError(SAVE_FAILURE, 'the viewed day has not finished loading');
         return;
       }
       const saved = toTimeBlock(block);
-      try {
-        // Deciding between an edit and a new block needs that date's own list; the held
-        // one is another day's when the editor stayed open across a change of day.
-        const list = get().dayKey === date ? get().timeBlocks : await commandClient.getTimeBlocks(date);
-        const original = list.find((b) => b.id === saved.id);
-        await commandClient.saveTimeBlock(date, saved);
-        reportSuccess('Failed to save time block:');
-        useViewStore.getState().addDateWithData(date);
-        if (original) {
-          changeBlocksOf(date, (l) => replaceById(l, saved), { editBlock: null, editDate: null });
-          useUndoStore.getState().push({
-            label: quoted(saved.title, '수정'),
-            undo: async () => {
-              await commandClient.saveTimeBlock(date, original);
-              changeBlocksOf(date, (l) => replaceById(l, original));
-            },
-            redo: async () => {
-              await commandClient.saveTimeBlock(date, saved);
-              changeBlocksOf(date, (l) => replaceById(l, saved));
-            },
-          });
-        } else {
-          changeBlocksOf(date, (l) => appendOrReplace(l, saved), { editBlock: null, editDate: null });
-          useUndoStore.getState().push({
-            label: quoted(saved.title, '생성'),
-            undo: async () => {
-              await commandClient.deleteTimeBlock(saved.id);
-              changeBlocksOf(date, (l) => removeById(l, saved.id));
-            },
-            redo: async () => {
-              await commandClient.saveTimeBlock(date, saved);
-              changeBlocksOf(date, (l) => appendOrReplace(l, saved));
-            },
-          });
-        }
-      } catch (error) {
-        reportError('Failed to save time block:', error);
-      }
+      void sendUnsavedBlocks(saved.id);
+      await storeBlock(date, saved, () => ({ editBlock: null, editDate: null }));
     },
 
     deleteTimeBlock: async (id) => {
@@ -126,6 +177,8 @@ export const createTimeBlocksSlice: StateCreator<DayState, [], [], TimeBlocksSli
         );
         await commandClient.deleteTimeBlock(id);
         reportSuccess('Failed to delete time block:');
+        // A failed save of the block must not bring it back once it is deleted.
+        dropUnsavedBlock(id);
       } catch (error) {
         reportError('Failed to delete time block:', error);
         return;

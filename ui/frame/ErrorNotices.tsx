@@ -1,7 +1,10 @@
-import { X } from 'lucide-react';
+import { RotateCw, X } from 'lucide-react';
+import { sendPendingSave } from '../client/pendingSaves';
 import { useErrorNoticeStore } from '../shared/reportError';
 
 // Failed changes, newest last, each until closed or until the same change succeeds.
+// Closing a notice only hides it: a change the store keeps still goes out with the next
+// change of its kind, on "다시 시도" or at quit.
 export function ErrorNotices() {
   const notices = useErrorNoticeStore((s) => s.notices);
   const dismiss = useErrorNoticeStore((s) => s.dismiss);
@@ -11,7 +14,13 @@ export function ErrorNotices() {
       {notices.map((notice) => (
         <div key={notice.context} className="error-notice" role="alert">
           <span className="error-notice-text">{notice.text}</span>
-          <button type="button" className="error-notice-close" onClick={() => dismiss(notice.context)}>
+          {notice.canRetry && (
+            <button type="button" className="error-notice-button error-notice-retry" onClick={() => void sendPendingSave(notice.context)}>
+              <RotateCw size={12} />
+              다시 시도
+            </button>
+          )}
+          <button type="button" className="error-notice-button error-notice-close" onClick={() => dismiss(notice.context)}>
             <X size={12} />
             닫기
           </button>

@@ -1,9 +1,11 @@
 import { create } from 'zustand';
+import { canSendAgain } from '../client/pendingSaves';
 
 // The page's one way of reporting a failure. Every failure is written to the console with
 // its context (the shell copies console errors to its standard error). A failed change of
 // data also puts up a notice, since otherwise the screen would look saved while the core
 // holds nothing; it stays until the user closes it or the same kind of change succeeds.
+// Where the store keeps the failed change to send it again, the notice offers to.
 // Failed loads keep the screen as it was and need no notice of their own.
 const CONSOLE_ONLY = new Set([
   'Failed to load day:',
@@ -18,6 +20,7 @@ export const NOTICE_PREFIX = '저장하지 못했습니다: ';
 export interface ErrorNotice {
   context: string;
   text: string;
+  canRetry: boolean;
 }
 
 interface ErrorNoticeState {
@@ -43,7 +46,7 @@ export function reportError(context: string | null, error: unknown, ...details: 
   }
   console.error(context, error, ...details);
   if (CONSOLE_ONLY.has(context)) return;
-  const notice: ErrorNotice = { context, text: `${NOTICE_PREFIX}${coreText(error)}` };
+  const notice: ErrorNotice = { context, text: `${NOTICE_PREFIX}${coreText(error)}`, canRetry: canSendAgain(context) };
   useErrorNoticeStore.setState((s) => ({
     notices: [...s.notices.filter((n) => n.context !== context), notice],
   }));

@@ -257,12 +257,14 @@ describe('KanbanCardModal', () => {
     await waitFor(() => expect(useItemsStore.getState().kanban.review[0].attachments).toBe('["1_spec_sheet.pdf"]'));
   });
 
-  it('a failed attachment command keeps the dialog list and the store record as they were', async () => {
-    installInvoke({
+  it('a failed attachment command keeps the dialog list, and the record shows it while it waits to be sent again', async () => {
+    let locked = true;
+    const invoke = installInvoke({
       'plugin:dialog|open': () => '/tmp/a.txt',
       attach_file: () => '1_a.txt',
       update_kanban_attachments: () => {
-        throw 'database is locked';
+        if (locked) throw 'database is locked';
+        return null;
       },
     });
     vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -271,7 +273,15 @@ describe('KanbanCardModal', () => {
     fireEvent.click(screen.getByText('파일 첨부'));
     await screen.findByText('a.txt');
     await act(async () => {});
-    expect(useItemsStore.getState().kanban.ready[0].attachments).toBe('[]');
+    expect(useItemsStore.getState().kanban.ready[0].attachments).toBe('["1_a.txt"]');
+    expect(Object.keys(useItemsStore.getState().unsavedWrites)).toEqual(['attachments:c1']);
+    locked = false;
+    await act(() => window.__quelmoraFlushPendingSaves?.() ?? Promise.resolve());
+    expect(argsOf(invoke, 'update_kanban_attachments')).toEqual([
+      { id: 'c1', attachments: '["1_a.txt"]' },
+      { id: 'c1', attachments: '["1_a.txt"]' },
+    ]);
+    expect(useItemsStore.getState().unsavedWrites).toEqual({});
   });
 });
 

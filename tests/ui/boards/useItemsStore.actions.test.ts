@@ -166,13 +166,11 @@ describe('board actions', () => {
 describe('failures', () => {
   it.each([
     ['addBrainDump', 'add_brain_dump_item', () => items().addBrainDump('t', ''), 'Failed to add brain dump:'],
-    ['updateBrainDump', 'update_brain_dump_item', () => items().updateBrainDump('n', 't', ''), 'Failed to update brain dump:'],
     ['toggleBrainDump', 'toggle_brain_dump_item', () => items().toggleBrainDump('n'), 'Failed to toggle brain dump:'],
     ['removeBrainDump', 'delete_brain_dump_item', () => items().removeBrainDump('n'), 'Failed to remove brain dump:'],
     ['brainDumpToKanban', 'brain_dump_to_kanban', () => items().brainDumpToKanban('n'), 'Failed to move to kanban:'],
     ['kanbanToBrainDump', 'kanban_to_brain_dump', () => items().kanbanToBrainDump('k', 'ready'), 'Failed to move to brain dump:'],
     ['addKanban', 'add_kanban_item', () => items().addKanban('t', 'ready', ''), 'Failed to add kanban item:'],
-    ['updateKanban', 'update_kanban_item', () => items().updateKanban('k', 't', ''), 'Failed to update kanban item:'],
     ['moveKanban', 'move_kanban_item', () => items().moveKanban('k', 'ready', 'done'), 'Failed to move kanban item:'],
     ['removeKanban', 'delete_kanban_item', () => items().removeKanban('k', 'ready'), 'Failed to remove kanban item:'],
     ['archiveBrainDump', 'archive_item', () => items().archiveBrainDump('n'), 'Failed to archive brain dump:'],
@@ -215,14 +213,19 @@ describe('kanban reorder', () => {
     expect(history().past).toEqual([]);
   });
 
-  it('a reordering of another column within 300 ms replaces the pending one', async () => {
+  it('a reordering of another column within 300 ms is sent too, each column after its own pause', async () => {
     vi.useFakeTimers();
     const invoke = installInvoke({ reorder_kanban_items: () => null });
     items().reorderKanban('ready', [card('a'), card('b')]);
     await vi.advanceTimersByTimeAsync(100);
     items().reorderKanban('done', [card('y', 'done'), card('x', 'done')]);
+    await vi.advanceTimersByTimeAsync(200);
+    expect(invoke.mock.calls.map((c) => c[1])).toEqual([{ column: 'ready', ids: ['a', 'b'] }]);
     await vi.advanceTimersByTimeAsync(1000);
-    expect(invoke.mock.calls.map((c) => c[1])).toEqual([{ column: 'done', ids: ['y', 'x'] }]);
+    expect(invoke.mock.calls.map((c) => c[1])).toEqual([
+      { column: 'ready', ids: ['a', 'b'] },
+      { column: 'done', ids: ['y', 'x'] },
+    ]);
   });
 
   it('sends the column as it stands when the timer fires', async () => {

@@ -28,11 +28,13 @@ interface ChangeCase {
   context: string;
   command: string;
   run: () => Promise<void>;
+  keptToSendAgain?: boolean;
 }
 
-// One row per kind of change the page makes: its console line and the command it sends.
+// One row per kind of change the page makes: its console line, the command it sends, and
+// whether the store keeps the failed change to send again (the notice then offers it).
 const CHANGES: ChangeCase[] = [
-  { name: 'saving a time block', context: 'Failed to save time block:', command: 'save_time_block', run: () => useDayStore.getState().saveTimeBlock(block) },
+  { name: 'saving a time block', context: 'Failed to save time block:', command: 'save_time_block', run: () => useDayStore.getState().saveTimeBlock(block), keptToSendAgain: true },
   { name: 'deleting a time block', context: 'Failed to delete time block:', command: 'delete_time_block', run: () => useDayStore.getState().deleteTimeBlock('b1') },
   {
     name: 'saving the priorities',
@@ -42,8 +44,10 @@ const CHANGES: ChangeCase[] = [
       useDayStore.getState().updatePriority(useDayStore.getState().priorities[0].id, 'text', 'x');
       await vi.advanceTimersByTimeAsync(300);
     },
+    keptToSendAgain: true,
   },
   { name: 'adding a note', context: 'Failed to add brain dump:', command: 'add_brain_dump_item', run: () => useItemsStore.getState().addBrainDump('n', '') },
+  { name: 'editing a card', context: 'Failed to update kanban item:', command: 'update_kanban_item', run: () => useItemsStore.getState().updateKanban('c1', 'c', 'd'), keptToSendAgain: true },
   { name: 'moving a card', context: 'Failed to move kanban item:', command: 'move_kanban_item', run: () => useItemsStore.getState().moveKanban('c1', 'ready', 'done') },
   { name: 'trashing a card', context: 'Failed to remove kanban item:', command: 'delete_kanban_item', run: () => useItemsStore.getState().removeKanban('c1', 'ready') },
   { name: 'moving a note to the board', context: 'Failed to move to kanban:', command: 'brain_dump_to_kanban', run: () => useItemsStore.getState().brainDumpToKanban('n1') },
@@ -54,6 +58,7 @@ function coreFailing(command: string) {
   installFakeDayCore({
     add_brain_dump_item: () => ({ ...note, id: 'n2' }),
     move_kanban_item: () => null,
+    update_kanban_item: () => null,
     delete_kanban_item: () => null,
     brain_dump_to_kanban: () => ({ ...card, id: 'c2' }),
     'plugin:dialog|save': () => '/tmp/backup.json',
@@ -63,7 +68,7 @@ function coreFailing(command: string) {
 }
 
 describe('a failed change', () => {
-  it.each(CHANGES)('$name writes its console line and shows a notice with the core\'s text until closed', async ({ context, command, run }) => {
+  it.each(CHANGES)('$name writes its console line and shows a notice with the core\'s text until closed', async ({ context, command, run, keptToSendAgain }) => {
     vi.useFakeTimers();
     const consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
     todayHeld();
@@ -73,7 +78,7 @@ describe('a failed change', () => {
     await act(run);
     expect(consoleError).toHaveBeenCalledWith(context, LOCKED);
     const notice = screen.getByRole('alert');
-    expect(notice.textContent).toBe(`저장하지 못했습니다: ${LOCKED}닫기`);
+    expect(notice.textContent).toBe(`저장하지 못했습니다: ${LOCKED}${keptToSendAgain ? '다시 시도' : ''}닫기`);
     fireEvent.click(screen.getByRole('button', { name: '닫기' }));
     expect(screen.queryByRole('alert')).toBeNull();
   });
@@ -86,7 +91,7 @@ describe('a failed change', () => {
     render(<ErrorNotices />);
     await act(() => useDayStore.getState().saveTimeBlock(block));
     await act(() => useDayStore.getState().deleteTimeBlock('other'));
-    expect(screen.getAllByRole('alert').map((n) => n.textContent)).toEqual([`저장하지 못했습니다: ${LOCKED}닫기`]);
+    expect(screen.getAllByRole('alert').map((n) => n.textContent)).toEqual([`저장하지 못했습니다: ${LOCKED}다시 시도닫기`]);
     locked = false;
     await act(() => useDayStore.getState().saveTimeBlock(block));
     expect(screen.queryByRole('alert')).toBeNull();

@@ -1,0 +1,165 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { useDayStore } from '@/day/useDayStore';
+import { ErrorNotices } from '@/frame/ErrorNotices';
+import { toDateKey } from '@/shared/dates';
+import { useUndoStore } from '@/shared/useUndoStore';
+import { useViewStore } from '@/shared/useViewStore';
+import { lockCommands, LOCKED } from '../support/lockedCore';
+import { installFakeDayCore, localDate } from './fakeDayCore';
+
+const day = () => useDayStore.getState();
+const TODAY = toDateKey(new Date());
+const OTHER_DAY = '2031-01-01';
+
+const flushAtQuit = () => act(() => window.__quelmoraFlushPendingSaves?.() ?? Promise.resolve());
+
+function closeNotice() {
+  fireEvent.click(screen.getByRole('button', { name: '닫기' }));
+  expect(screen.queryByRole('alert')).toBeNull();
+}
+
+async function showDay(key: string) {
+  useViewStore.setState({ viewDate: localDate(key) });
+  await act(() => day().loadDay(key));
+}
+
+// Today shown while another process holds the database: every save of the day fails.
+async function lockedDay() {
+  vi.useFakeTimers();
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+  const core = installFakeDayCore();
+  const lock = lockCommands(core.invoke, ['save_priorities', 'save_time_block']);
+  render(<ErrorNotices />);
+  await showDay(TODAY);
+  return { core, lock };
+}
+
+// A row typed while the database is held: the timed save fails.
+async function typedWhileLocked() {
+  const { core, lock } = await lockedDay();
+  const row = day().priorities[0].id;
+  act(() => day().updatePriority(row, 'text', '잠긴 동안 입력'));
+  await act(() => vi.advanceTimersByTimeAsync(300));
+  expect(screen.getByRole('alert').textContent).toBe(`저장하지 못했습니다: ${LOCKED}다시 시도닫기`);
+  expect(core.priorities.get(TODAY)).toBeUndefined();
+  return { core, lock };
+}
+
+const storedTexts = (core: ReturnType<typeof installFakeDayCore>, key: string) =>
+  (core.priorities.get(key) ?? []).map((p) => p.text);
+
+describe('priorities whose save failed', () => {
+  it.each([
+    {
+      way: '"다시 시도" on its notice',
+      closeFirst: false,
+      send: () => act(() => fireEvent.click(screen.getByRole('button', { name: '다시 시도' }))),
+    },
+    {
+      way: 'the next change of the rows',
+      closeFirst: true,
+      send: async () => {
+        act(() => day().updatePriority(day().priorities[1].id, 'text', '다음 입력'));
+        await act(() => vi.advanceTimersByTimeAsync(300));
+      },
+    },
+    { way: 'the flush before the program ends', closeFirst: true, send: flushAtQuit },
+  ])('are stored by $way once the database is free', async ({ closeFirst, send }) => {
+    const { core, lock } = await typedWhileLocked();
+    if (closeFirst) closeNotice();
+    lock.locked = false;
+    await send();
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(storedTexts(core, TODAY)[0]).toBe('잠긴 동안 입력');
+    expect(day().unsavedPriorities).toEqual({});
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('stay pending through another failed attempt and keep their notice', async () => {
+    const { core, lock } = await typedWhileLocked();
+    await flushAtQuit();
+    expect(screen.getByRole('alert')).toBeTruthy();
+    expect(Object.keys(day().unsavedPriorities)).toEqual([TODAY]);
+    lock.locked = false;
+    await flushAtQuit();
+    expect(storedTexts(core, TODAY)[0]).toBe('잠긴 동안 입력');
+  });
+
+  it('stay on screen across a change of day and are stored under their own date', async () => {
+    const { core, lock } = await typedWhileLocked();
+    await showDay(OTHER_DAY);
+    expect(day().priorities.map((p) => p.text)).toEqual(['', '', '']);
+    await showDay(TODAY);
+    expect(day().priorities[0].text).toBe('잠긴 동안 입력');
+
+    await showDay(OTHER_DAY);
+    lock.locked = false;
+    act(() => day().updatePriority(day().priorities[0].id, 'text', '다른 날'));
+    await act(() => vi.advanceTimersByTimeAsync(300));
+    expect(storedTexts(core, TODAY)[0]).toBe('잠긴 동안 입력');
+    expect(storedTexts(core, OTHER_DAY)[0]).toBe('다른 날');
+  });
+
+  it('are replaced by the newer rows of the same day, never sent after them', async () => {
+    const { core, lock } = await typedWhileLocked();
+    lock.locked = false;
+    act(() => day().updatePriority(day().priorities[0].id, 'text', '고친 입력'));
+    await act(() => vi.advanceTimersByTimeAsync(300));
+    await flushAtQuit();
+    expect(storedTexts(core, TODAY)[0]).toBe('고친 입력');
+    expect(core.callsOf('save_priorities')).toHaveLength(2);
+  });
+});
+
+describe('a time block whose save failed', () => {
+  const block = { id: 'b-new', startSlot: 10, endSlot: 12, title: '잠긴 블록', category: 'work', isNew: true };
+
+  async function savedWhileLocked() {
+    const { core, lock } = await lockedDay();
+    act(() => day().setEditBlock(block));
+    await act(() => day().saveTimeBlock(block));
+    expect(day().editBlock).toEqual(block);
+    expect(day().timeBlocks).toEqual([]);
+    return { core, lock };
+  }
+
+  it('is stored at quit under its date after the editor was closed, then drawn with its entry', async () => {
+    const { core, lock } = await savedWhileLocked();
+    act(() => day().setEditBlock(null));
+    closeNotice();
+    lock.locked = false;
+    await flushAtQuit();
+    expect(core.blocksOf(TODAY).map((b) => b.title)).toEqual(['잠긴 블록']);
+    expect(day().timeBlocks.map((b) => b.id)).toEqual(['b-new']);
+    expect(useUndoStore.getState().past.map((e) => e.label)).toEqual(['"잠긴 블록" 생성']);
+    expect(day().unsavedBlocks).toEqual({});
+  });
+
+  it('goes out with the next block saved, and its retry closes the editor only while it shows that block', async () => {
+    const { core, lock } = await savedWhileLocked();
+    lock.locked = false;
+    const other = { id: 'b-2', startSlot: 20, endSlot: 22, title: '다음 블록', category: 'work' };
+    await act(() => day().saveTimeBlock(other));
+    expect(core.blocksOf(TODAY).map((b) => b.title).sort()).toEqual(['다음 블록', '잠긴 블록']);
+
+    lock.locked = true;
+    const edited = { ...block, title: '고치는 중' };
+    await act(() => day().saveTimeBlock(edited));
+    act(() => day().setEditBlock({ ...edited, title: '더 고치는 중' }));
+    lock.locked = false;
+    await flushAtQuit();
+    expect(core.blocksOf(TODAY).find((b) => b.id === 'b-new')?.title).toBe('고치는 중');
+    expect(day().editBlock?.title).toBe('더 고치는 중');
+  });
+
+  it('is dropped once the block is deleted, so the flush does not bring it back', async () => {
+    const { core, lock } = await savedWhileLocked();
+    lock.locked = false;
+    core.blocks.set(TODAY, [{ id: 'b-new', startSlot: 1, endSlot: 2, title: 'stored', category: 'work' }]);
+    await act(() => day().deleteTimeBlock('b-new'));
+    await flushAtQuit();
+    expect(core.blocksOf(TODAY)).toEqual([]);
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
