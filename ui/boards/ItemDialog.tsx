@@ -3,6 +3,7 @@ import { createPortal } from 'react-dom';
 import { DialogBackdrop } from '../shared/DialogBackdrop';
 import { trapTab } from '../shared/focusTrap';
 import { AttachmentList } from './AttachmentList';
+import { DESCRIPTION_TOO_LONG, descriptionTooLong } from './descriptionLimit';
 import { MarkdownView } from './MarkdownView';
 
 export const ITEM_TITLE_MAX_LENGTH = 200;
@@ -30,6 +31,8 @@ export function ItemDialog(props: ItemDialogProps) {
   const [description, setDescription] = useState(props.initialDescription);
   const [attachments, setAttachments] = useState(props.initialAttachments);
   const [preview, setPreview] = useState(!isNew);
+  // Why the last submit was refused; the dialog stays open with everything typed.
+  const [refusal, setRefusal] = useState<string | null>(null);
   const titleField = useRef<HTMLInputElement>(null);
   const box = useRef<HTMLDivElement>(null);
   const titleId = useId();
@@ -42,6 +45,10 @@ export function ItemDialog(props: ItemDialogProps) {
     const trimmed = title.trim();
     if (trimmed === '') {
       titleField.current?.focus();
+      return;
+    }
+    if (descriptionTooLong(description)) {
+      setRefusal(DESCRIPTION_TOO_LONG);
       return;
     }
     onSubmit(trimmed, description, attachments);
@@ -124,10 +131,18 @@ export function ItemDialog(props: ItemDialogProps) {
               className="item-dialog-textarea"
               value={description}
               placeholder="마크다운으로 상세 내용을 작성하세요..."
-              onChange={(event) => setDescription(event.currentTarget.value)}
+              onChange={(event) => {
+                setDescription(event.currentTarget.value);
+                setRefusal(null);
+              }}
             />
           )}
         </div>
+        {refusal !== null && (
+          <p className="item-dialog-refusal" role="alert">
+            {refusal}
+          </p>
+        )}
         <AttachmentList attachments={attachments} onUpdate={updateAttachments} />
         <div className="item-dialog-footer">
           <div className="item-dialog-actions">{!isNew && actions}</div>

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { BrainDumpModal } from '@/boards/BrainDumpModal';
+import { DESCRIPTION_MAX_BYTES } from '@/boards/descriptionLimit';
 import { KanbanCardModal } from '@/boards/KanbanCardModal';
 import { useItemsStore } from '@/boards/useItemsStore';
 import { commandNames, installInvoke, type InvokeMock } from '../support/invoke';
@@ -285,3 +286,40 @@ describe('KanbanCardModal', () => {
   });
 });
 
+
+describe('a description over 1 MiB', () => {
+  const atLimit = `${'가'.repeat(349_525)}a`;
+  const overLimit = `${atLimit}b`;
+  const stored = card('c1', 'ready', { text: 'T', description: '저장된 설명' });
+
+  // One set of callbacks serves both dialogs.
+  const callbacks = () => ({ ...brainDumpProps(), onDelete: vi.fn() });
+  type Callbacks = ReturnType<typeof callbacks>;
+
+  it.each([
+    { dialog: 'a new note', draw: (p: Callbacks) => <BrainDumpModal item={null} {...p} />, submit: '추가', sent: 'onCreate' as const },
+    { dialog: 'a note', draw: (p: Callbacks) => <BrainDumpModal item={note('n1', { description: '저장된 설명' })} {...p} />, submit: '저장', sent: 'onSave' as const },
+    { dialog: 'a new card', draw: (p: Callbacks) => <KanbanCardModal item={null} currentColumn="ready" {...p} />, submit: '추가', sent: 'onCreate' as const },
+    { dialog: 'a card', draw: (p: Callbacks) => <KanbanCardModal item={stored} currentColumn="ready" {...p} />, submit: '저장', sent: 'onSave' as const },
+  ])('is refused in the dialog of $dialog with everything typed kept; at the limit it goes', ({ draw, submit, sent }) => {
+    const props = callbacks();
+    render(draw(props));
+    fireEvent.change(getTitle(), { target: { value: '제목' } });
+    if (!screen.queryByPlaceholderText('마크다운으로 상세 내용을 작성하세요...')) fireEvent.click(screen.getByText('편집'));
+    const editor = screen.getByPlaceholderText('마크다운으로 상세 내용을 작성하세요...') as HTMLTextAreaElement;
+    fireEvent.change(editor, { target: { value: overLimit } });
+    fireEvent.click(screen.getByText(submit));
+    expect(screen.getByRole('alert').textContent).toBe('설명이 너무 깁니다: 1 MiB까지 저장할 수 있습니다');
+    expect(props[sent]).not.toHaveBeenCalled();
+    expect(props.onClose).not.toHaveBeenCalled();
+    expect(editor.value).toBe(overLimit);
+    expect(getTitle().value).toBe('제목');
+
+    fireEvent.change(editor, { target: { value: atLimit } });
+    expect(screen.queryByRole('alert')).toBeNull();
+    fireEvent.click(screen.getByText(submit));
+    expect(new TextEncoder().encode(atLimit).length).toBe(DESCRIPTION_MAX_BYTES);
+    expect(props[sent]).toHaveBeenCalledTimes(1);
+    expect(JSON.stringify(vi.mocked(props[sent]).mock.calls[0])).toContain(atLimit.slice(-3));
+  });
+});
