@@ -82,6 +82,51 @@ describe('reliability', () => {
     );
   });
 
+  // The edit fails while another process holds the database; what the user then does with
+  // the notice must not lose it: "다시 시도" stores it at once, "닫기" leaves it for the quit.
+  for (const [way, withNotice] of [
+    ['"다시 시도"', async (app) => {
+      await app.page.click('.error-notice-retry');
+      await app.page.waitForFunction(() => !document.querySelector('[role="alert"]'), { timeout: 15000 });
+      const today = await app.page.evaluate(() => {
+        const d = new Date();
+        return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+      });
+      const stored = await app.readDatabase('get_priorities', { date: today });
+      assert.equal(stored.value[0]?.text, '잠긴 동안 입력');
+    }],
+    ['"닫기"', async (app) => {
+      await app.page.click('.error-notice-close');
+      await app.page.waitForFunction(() => !document.querySelector('[role="alert"]'));
+    }],
+  ]) {
+    it(`keeps a priority whose save failed behind another process's lock, after ${way} on its notice, across quit and restart`, async () => {
+      const dir = await makeAppFolder();
+      await withApp(
+        async (first) => {
+          const lock = await holdDatabaseWriteLock(first.dataDir);
+          try {
+            await first.page.type('textarea[placeholder="우선순위 1"]', '잠긴 동안 입력');
+            const notice = await first.page.waitForSelector('[role="alert"]', { timeout: 20000 });
+            assert.match(await notice.evaluate((n) => n.textContent), /^저장하지 못했습니다: .*locked.*다시 시도닫기$/);
+          } finally {
+            await lock.release();
+          }
+          await withNotice(first);
+          assert.equal(await first.quit(), 0);
+        },
+        { dir, keepFolder: true },
+      );
+      await withApp(
+        async (second) => {
+          const text = await second.page.$eval('textarea[placeholder="우선순위 1"]', (t) => t.value);
+          assert.equal(text, '잠긴 동안 입력');
+        },
+        { dir },
+      );
+    });
+  }
+
   it('writes the page\'s console errors to standard error, one line each, and nothing else', () =>
     withApp(async (app) => {
       await app.page.evaluate(() => {
