@@ -66,11 +66,11 @@ export function App() {
           <Sidebar />
           <main className="app-main">
             <Header />
+            <ErrorNotices />
             <TabView tab={tab} />
           </main>
           <CarryOverOffer carryOver={carryOver} />
           <UndoToast />
-          <ErrorNotices />
           <ContextMenu />
           <CommandPalette />
         </div>

@@ -105,6 +105,30 @@ function statsFigures(page) {
   });
 }
 
+// Where the failure notices lie against what they must leave in sight: the header with its
+// badges and the view's first rows. They lie above an open dialog's surround, so that their
+// buttons take clicks there.
+function noticeFigures(page) {
+  return page.evaluate(() => {
+    const box = (e) => e.getBoundingClientRect();
+    const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const notices = box(document.querySelector('.error-notices'));
+    const header = document.querySelector('.app-header');
+    const badges = [...header.querySelectorAll('.badge')];
+    const covered = [header, ...badges, document.querySelector('.planner-grid')]
+      .filter((e) => meet(notices, box(e)))
+      .map((e) => e.textContent.trim() || e.className);
+    const close = box(document.querySelector('.error-notice-close'));
+    const atClose = document.elementFromPoint(close.left + close.width / 2, close.top + close.height / 2);
+    return {
+      badges: badges.map((b) => b.textContent),
+      covered,
+      closeOnTop: atClose?.closest('.error-notice-close') !== null,
+      inView: notices.top >= 0 && notices.bottom <= innerHeight,
+    };
+  });
+}
+
 // Another process takes the database's write lock and keeps it until released; the
 // program waits its 5 s busy timeout and then gives up on every write.
 async function holdDatabaseLock(app) {
@@ -279,6 +303,12 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
       const notice = await page.waitForSelector('[role="alert"]', { timeout: 15000 });
       const text = await notice.evaluate((n) => n.querySelector('.error-notice-text').textContent);
       assert.match(text, /^저장하지 못했습니다: .*locked/);
+      const figures = await noticeFigures(page);
+      assert.ok(figures.badges.length >= 2, `the header's badges: ${figures.badges}`);
+      assert.deepEqual(figures.covered, [], 'what the notice covers');
+      assert.ok(figures.inView, 'the notice is in view');
+      assert.ok(figures.closeOnTop, 'the notice lies above the dialog\'s surround');
+      await app.screenshot('layout-failed-save-notice-1200x800');
       // Nothing looks saved: the editor keeps the input and no block was drawn.
       assert.equal(await page.$eval('#time-block-title', (t) => t.value), '잠긴 저장');
       assert.equal(await page.$$eval('.time-block', (b) => b.filter((x) => x.textContent.includes('잠긴 저장')).length), 0);
