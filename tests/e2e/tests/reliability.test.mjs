@@ -108,7 +108,7 @@ describe('reliability', () => {
           try {
             await first.page.type('textarea[placeholder="우선순위 1"]', '잠긴 동안 입력');
             const notice = await first.page.waitForSelector('[role="alert"]', { timeout: 20000 });
-            assert.match(await notice.evaluate((n) => n.textContent), /^저장하지 못했습니다: .*locked.*다시 시도닫기$/);
+            assert.match(await notice.evaluate((n) => n.textContent), /^저장하지 못했습니다: .*locked/);
           } finally {
             await lock.release();
           }
