@@ -2,7 +2,7 @@ import { commandClient } from '../client/commandClient';
 import { registerPendingSave } from '../client/pendingSaves';
 import type { BrainDumpItem, ItemSource, KanbanBoard } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
-import { createSaveAttempts, type UnsavedMap } from '../shared/unsavedChanges';
+import { createSaveAttempts, withNewest, type UnsavedMap } from '../shared/unsavedChanges';
 import { columnItems, columnOf, withColumn } from './boardColumns';
 import { currentId, type ReplacedIds } from './itemIds';
 
@@ -72,6 +72,16 @@ function patched(s: ItemWritesState, id: string, fields: ReturnType<typeof field
   return { kanban: withColumn(s.kanban, column, list) };
 }
 
+// Lists read afresh from the core lack the changes that are not stored yet; the screen
+// keeps showing them until they are.
+export function withUnsavedShown(s: ItemWritesState): Partial<ItemWritesState> {
+  let shown: ItemWritesState = s;
+  for (const { value } of Object.values(s.unsavedWrites)) {
+    shown = { ...shown, ...patched(shown, currentId(shown.replacedIds, value.itemId), fieldsOf(value)) };
+  }
+  return { brainDump: shown.brainDump, kanban: shown.kanban };
+}
+
 export function createItemWrites(get: Get, set: Set) {
   const attempts = createSaveAttempts();
 
@@ -81,6 +91,7 @@ export function createItemWrites(get: Get, set: Set) {
     const key = keyOf(change);
     const failure = failureOf(change);
     const attempt = attempts.begin(key);
+    set((s) => ({ unsavedWrites: withNewest(s.unsavedWrites, key, change) }));
     const id = currentId(get().replacedIds, change.itemId);
     try {
       await send(boardOf(get(), id) ?? change.source, id, change);

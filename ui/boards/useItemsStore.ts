@@ -6,7 +6,7 @@ import { useUndoStore } from '../shared/useUndoStore';
 import { columnItems, emptyKanbanBoard, withColumn } from './boardColumns';
 import { createColumnOrders, type ColumnOrdersState } from './columnOrders';
 import { currentId, withNewId, type ReplacedIds } from './itemIds';
-import { createItemWrites, type ItemWritesState } from './itemWrites';
+import { createItemWrites, withUnsavedShown, type ItemWritesState } from './itemWrites';
 
 export interface ItemsState extends ColumnOrdersState, ItemWritesState {
   brainDump: BrainDumpItem[];
@@ -247,6 +247,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           commandClient.getKanbanItems(),
         ]);
         set({ brainDump, kanban, loaded: true });
+        set(withUnsavedShown);
       } catch (error) {
         reportError('Failed to load persistent data:', error);
         set({ loaded: true });

@@ -3,7 +3,7 @@ import { commandClient } from '../client/commandClient';
 import { registerPendingSave } from '../client/pendingSaves';
 import type { Priority } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
-import { createSaveAttempts, hasUnsaved } from '../shared/unsavedChanges';
+import { createSaveAttempts, hasUnsaved, withNewest } from '../shared/unsavedChanges';
 import { useViewStore } from '../shared/useViewStore';
 import { blankDayRows, makeBlankPriority } from './blankPriority';
 import { holdsViewedDay } from './heldDay';
@@ -21,6 +21,7 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
   // on "다시 시도" and at quit, until one of that date is stored.
   const sendPriorities = (key: string, rows: Priority[]): Promise<void> => {
     const attempt = attempts.begin(key);
+    set((s) => ({ unsavedPriorities: withNewest(s.unsavedPriorities, key, rows) }));
     return commandClient.savePriorities(key, rows).then(
       () => {
         set((s) => ({ unsavedPriorities: attempts.stored(s.unsavedPriorities, key, attempt) }));
@@ -34,7 +35,7 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
     );
   };
 
-  // Each failed date but `except`, whose newer rows are being sent anyway.
+  // Each failed date but `except`, whose newer rows are about to be sent anyway.
   const sendUnsaved = (except: string | null): Promise<void>[] =>
     Object.entries(get().unsavedPriorities)
       .filter(([key]) => key !== except)
@@ -48,7 +49,15 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
     get().savePrioritiesToBackend();
   };
 
-  registerPendingSave(FAILURE, () => get().sendPendingPriorities());
+  // The waiting save, and with it every failed one: what the next change, "다시 시도" and
+  // the quit send.
+  const sendAll = (): Promise<void> => {
+    const { pendingSave, dayKey } = get();
+    const unsaved = sendUnsaved(pendingSave !== null && pendingSave.key === dayKey ? dayKey : null);
+    return Promise.all([...unsaved, get().sendPendingPriorities()]).then(() => undefined);
+  };
+
+  registerPendingSave(FAILURE, sendAll);
 
   return {
     priorities: blankDayRows(),
@@ -74,7 +83,7 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
         key,
         timer: setTimeout(() => {
           if (get().pendingSave !== pending) return;
-          void get().sendPendingPriorities();
+          void sendAll();
         }, PRIORITY_SAVE_DELAY_MS),
       };
       set({ pendingSave: pending });
@@ -82,16 +91,11 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
 
     sendPendingPriorities: () => {
       const pending = get().pendingSave;
-      if (pending) {
-        clearTimeout(pending.timer);
-        set({ pendingSave: null });
-      }
-      // The held rows are the newest of their date: they replace what failed for it.
-      const waiting = pending && get().dayKey === pending.key ? pending.key : null;
-      const sent = sendUnsaved(waiting);
-      if (waiting !== null) sent.push(sendPriorities(waiting, get().priorities));
-      if (sent.length === 0) return undefined;
-      return Promise.all(sent).then(() => undefined);
+      if (!pending) return undefined;
+      clearTimeout(pending.timer);
+      set({ pendingSave: null });
+      if (get().dayKey !== pending.key) return undefined;
+      return sendPriorities(pending.key, get().priorities);
     },
   };
 };

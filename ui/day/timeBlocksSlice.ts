@@ -4,7 +4,7 @@ import { registerPendingSave } from '../client/pendingSaves';
 import type { TimeBlock } from '../client/types';
 import { makeId } from '../shared/makeId';
 import { reportError, reportSuccess } from '../shared/reportError';
-import { createSaveAttempts, hasUnsaved } from '../shared/unsavedChanges';
+import { createSaveAttempts, hasUnsaved, withNewest } from '../shared/unsavedChanges';
 import { useUndoStore } from '../shared/useUndoStore';
 import { useViewStore } from '../shared/useViewStore';
 import { holdsViewedDay } from './heldDay';
@@ -85,6 +85,7 @@ export const createTimeBlocksSlice: StateCreator<DayState, [], [], TimeBlocksSli
     closing: () => Partial<Pick<DayState, 'editBlock' | 'editDate'>>,
   ): Promise<void> => {
     const attempt = attempts.begin(saved.id);
+    set((s) => ({ unsavedBlocks: withNewest(s.unsavedBlocks, saved.id, { date, block: saved }) }));
     try {
       // Deciding between an edit and a new block needs that date's own list; the held
       // one is another day's when the editor stayed open across a change of day.

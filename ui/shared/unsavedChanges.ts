@@ -40,6 +40,13 @@ export function createSaveAttempts(): SaveAttempts {
   };
 }
 
+// A send of newer state for a kept thing: should the program end before its answer, what
+// goes out again is this newer state, never the older one that failed.
+export function withNewest<T>(map: UnsavedMap<T>, key: string, value: T): UnsavedMap<T> {
+  const kept = map[key];
+  return kept === undefined ? map : { ...map, [key]: { value, attempt: kept.attempt } };
+}
+
 export function hasUnsaved<T>(map: UnsavedMap<T>): boolean {
   return Object.keys(map).length > 0;
 }

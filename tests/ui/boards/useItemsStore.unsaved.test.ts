@@ -106,6 +106,19 @@ describe('a text edit whose save failed', () => {
     expect(notices()).toEqual([]);
   });
 
+  it('stays shown when the boards are read afresh before it is stored', async () => {
+    const { lock, note, cards } = await lockedBoards(['update_brain_dump_item', 'update_kanban_item']);
+    await items().updateBrainDump(note.id, '메모 고침', '');
+    await items().updateKanban(cards[2].id, '카드 고침', '');
+    await items().loadPersistentData();
+    expect(items().brainDump.find((n) => n.id === note.id)?.text).toBe('메모 고침');
+    expect(items().kanban.ready.map((c) => c.text)).toEqual(['가', '나', '카드 고침']);
+    lock.locked = false;
+    await flushAtQuit();
+    await items().loadPersistentData();
+    expect(items().kanban.ready.map((c) => c.text)).toEqual(['가', '나', '카드 고침']);
+  });
+
   it('follows the note to the board it was moved to before it is sent again', async () => {
     const { core, lock, note } = await lockedBoards(['update_brain_dump_item']);
     await items().updateBrainDump(note.id, '옮길 메모', '고친 설명');

@@ -92,6 +92,8 @@ describe('priorities whose save failed', () => {
     expect(day().priorities.map((p) => p.text)).toEqual(['', '', '']);
     await showDay(TODAY);
     expect(day().priorities[0].text).toBe('잠긴 동안 입력');
+    // A load does not queue failed saves before its own reads: they would wait out the lock.
+    expect(core.callsOf('save_priorities')).toHaveLength(1);
 
     await showDay(OTHER_DAY);
     lock.locked = false;
@@ -109,6 +111,27 @@ describe('priorities whose save failed', () => {
     await flushAtQuit();
     expect(storedTexts(core, TODAY)[0]).toBe('고친 입력');
     expect(core.callsOf('save_priorities')).toHaveLength(2);
+  });
+  it('go out as the newer rows when a newer save of their day is still on its way at quit', async () => {
+    const { core, lock } = await typedWhileLocked();
+    // The database is free again, but its answers are slow to come back.
+    lock.locked = false;
+    const answerFreely = core.invoke.getMockImplementation()!;
+    const held: Array<() => void> = [];
+    core.invoke.mockImplementation(async (name, args, options) => {
+      if (name === 'save_priorities') await new Promise<void>((resume) => held.push(resume));
+      return answerFreely(name, args, options);
+    });
+    core.invoke.mockClear();
+    act(() => day().updatePriority(day().priorities[0].id, 'text', '더 새로운 입력'));
+    await act(() => vi.advanceTimersByTimeAsync(300));
+    expect(held).toHaveLength(1);
+    const quitting = window.__quelmoraFlushPendingSaves?.();
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    held.forEach((resume) => resume());
+    await act(() => quitting ?? Promise.resolve());
+    const sent = core.callsOf('save_priorities').map((a) => (a.priorities as Array<{ text: string }>)[0].text);
+    expect(sent.every((text) => text === '더 새로운 입력')).toBe(true);
   });
 });
 
