@@ -54,12 +54,16 @@ export function createColumnOrders(get: Get, set: Set) {
     return Promise.all([...all].map(sendOrder)).then(() => undefined);
   };
 
-  registerPendingSave(FAILURE, () => {
-    const waiting = get().pendingReorders;
-    Object.values(waiting).forEach(clearTimeout);
-    set(() => ({ pendingReorders: {} }));
-    return sendWithUnsaved(Object.keys(waiting));
-  });
+  registerPendingSave(
+    FAILURE,
+    () => {
+      const waiting = get().pendingReorders;
+      Object.values(waiting).forEach(clearTimeout);
+      set(() => ({ pendingReorders: {} }));
+      return sendWithUnsaved(Object.keys(waiting));
+    },
+    () => hasUnsaved(get().unsavedOrders),
+  );
 
   const schedule = (column: string): Record<string, Timer> => {
     const waiting = get().pendingReorders;

@@ -111,7 +111,13 @@ export function createItemWrites(get: Get, set: Set) {
         .map((kept) => write(kept.value)),
     ).then(() => undefined);
 
-  for (const failure of Object.values(FAILURES)) registerPendingSave(failure, () => writeUnsaved(failure, null));
+  for (const failure of Object.values(FAILURES)) {
+    registerPendingSave(
+      failure,
+      () => writeUnsaved(failure, null),
+      () => unsavedOf(failure).length > 0,
+    );
+  }
 
   // Sends the change, and with it the failed ones of its kind.
   const writeWithUnsaved = (change: ItemWrite): Promise<void> => {

@@ -7,22 +7,28 @@
 // settles once every such save has been answered.
 type SendNow = () => Promise<unknown> | void;
 
-const senders = new Map<string, SendNow>();
+interface Sender {
+  sendNow: SendNow;
+  // Whether a failed change of this kind is kept to be sent again.
+  holdsFailed: () => boolean;
+}
 
-export function registerPendingSave(kind: string, sendNow: SendNow): void {
-  senders.set(kind, sendNow);
+const senders = new Map<string, Sender>();
+
+export function registerPendingSave(kind: string, sendNow: SendNow, holdsFailed: () => boolean): void {
+  senders.set(kind, { sendNow, holdsFailed });
 }
 
 export function canSendAgain(kind: string): boolean {
-  return senders.has(kind);
+  return senders.get(kind)?.holdsFailed() ?? false;
 }
 
 // The outcome is the store's to report, as for any save of that kind.
 export function sendPendingSave(kind: string): Promise<void> {
-  const sendNow = senders.get(kind);
-  if (!sendNow) return Promise.resolve();
+  const sender = senders.get(kind);
+  if (!sender) return Promise.resolve();
   return Promise.resolve()
-    .then(sendNow)
+    .then(sender.sendNow)
     .then(
       () => undefined,
       () => undefined,

@@ -57,7 +57,7 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
     return Promise.all([...unsaved, get().sendPendingPriorities()]).then(() => undefined);
   };
 
-  registerPendingSave(FAILURE, sendAll);
+  registerPendingSave(FAILURE, sendAll, () => hasUnsaved(get().unsavedPriorities));
 
   return {
     priorities: blankDayRows(),

@@ -142,7 +142,7 @@ export const createTimeBlocksSlice: StateCreator<DayState, [], [], TimeBlocksSli
         .map(([, kept]) => storeBlock(kept.value.date, kept.value.block, closingIfShown(kept.value.block))),
     ).then(() => undefined);
 
-  registerPendingSave(SAVE_FAILURE, () => sendUnsavedBlocks(null));
+  registerPendingSave(SAVE_FAILURE, () => sendUnsavedBlocks(null), () => hasUnsaved(get().unsavedBlocks));
 
   const dropUnsavedBlock = (id: string) => {
     const { [id]: dropped, ...rest } = get().unsavedBlocks;

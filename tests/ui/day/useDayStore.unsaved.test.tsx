@@ -176,6 +176,15 @@ describe('a time block whose save failed', () => {
     expect(day().editBlock?.title).toBe('더 고치는 중');
   });
 
+  it('refused before any day has loaded, keeps nothing and offers nothing to send again', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    installFakeDayCore();
+    render(<ErrorNotices />);
+    await act(() => day().saveTimeBlock(block));
+    expect(screen.getByRole('alert').textContent).toBe('저장하지 못했습니다: the viewed day has not finished loading닫기');
+    expect(day().unsavedBlocks).toEqual({});
+  });
+
   it('is dropped once the block is deleted, so the flush does not bring it back', async () => {
     const { core, lock } = await savedWhileLocked();
     lock.locked = false;
