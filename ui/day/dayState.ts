@@ -35,7 +35,7 @@ export interface PrioritiesSlice {
   removePriority: (id: string) => void;
   reorderPriorities: (rows: Priority[]) => void;
   savePrioritiesToBackend: () => void;
-  // Sends a waiting save and every failed one at once; undefined when none is held.
+  // Sends a waiting save at once; undefined when none waits. Failed ones are not sent.
   sendPendingPriorities: () => Promise<void> | undefined;
 }
 

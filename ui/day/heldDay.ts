@@ -25,7 +25,8 @@ export const createHeldDaySlice: StateCreator<DayState, [], [], HeldDaySlice> = 
   loadDay: async (dateKey) => {
     // Typing not yet sent belongs to the rows on screen; it goes out now, before the
     // load's own requests, so the core stores it first and the reply already has it.
-    // Rows whose save failed go out again with it.
+    // Rows whose save failed stay out of it: each would wait out a held lock before the
+    // load's reads, and the reply is shown with them anyway (below).
     void get().sendPendingPriorities();
     const load: PendingLoad = { key: dateKey };
     set({ pendingLoad: load });
