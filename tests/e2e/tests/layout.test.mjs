@@ -333,6 +333,10 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
       await remove.click();
       await page.waitForSelector('[role="alert"]', { timeout: 15000 });
       assert.ok(await page.$('[data-block-id="l1"]'), 'the block stays drawn');
+      const figures = await noticeFigures(page);
+      assert.deepEqual(figures.covered, [], 'what the notice covers without a dialog');
+      assert.ok(figures.inView && figures.closeOnTop);
+      await app.screenshot(`layout-failed-delete-notice-${(await page.evaluate(() => [innerWidth, innerHeight])).join('x')}`);
       await page.click('.error-notice-close');
       await page.waitForFunction(() => !document.querySelector('[role="alert"]'));
     } finally {
