@@ -3,7 +3,7 @@ import { commandClient } from '../client/commandClient';
 import { registerPendingSave } from '../client/pendingSaves';
 import type { BrainDumpItem, ItemSource, KanbanBoard, KanbanItem } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
-import { useUndoStore } from '../shared/useUndoStore';
+import { ItemGoneError, useUndoStore } from '../shared/useUndoStore';
 import { columnItems, columnOf, emptyKanbanBoard, withColumn } from './boardColumns';
 import { currentId, withNewId, type ReplacedIds } from './itemIds';
 
@@ -19,6 +19,8 @@ export interface ItemsState {
   kanban: KanbanBoard;
   loaded: boolean;
   replacedIds: ReplacedIds;
+  // Ids the core no longer holds in any table (deleted for good since a step was recorded).
+  goneIds: ReadonlySet<string>;
   pendingReorder: PendingReorder | null;
   loadPersistentData: () => Promise<void>;
   addBrainDump: (text: string, description: string, attachments?: string) => Promise<void>;
@@ -55,6 +57,7 @@ interface Board<T extends BoardItem> {
   // A restore succeeds even when the row is gone for good (the trash was emptied since),
   // so what it brought back is read from the core instead of being assumed.
   reload: () => Promise<Partial<ItemsState>>;
+  holds: (s: ItemsState, id: string) => boolean;
 }
 
 const notes: Board<BrainDumpItem> = {
@@ -65,6 +68,7 @@ const notes: Board<BrainDumpItem> = {
   link: (id, attachments) => commandClient.updateBrainDumpAttachments(id, attachments),
   trash: (id) => commandClient.deleteBrainDumpItem(id),
   reload: async () => ({ brainDump: await commandClient.getBrainDumpItems() }),
+  holds: (s, id) => s.brainDump.some((n) => n.id === id),
 };
 
 function cards(column: string): Board<KanbanItem> {
@@ -76,8 +80,12 @@ function cards(column: string): Board<KanbanItem> {
     link: (id, attachments) => commandClient.updateKanbanAttachments(id, attachments),
     trash: (id) => commandClient.deleteKanbanItem(id),
     reload: async () => ({ kanban: await commandClient.getKanbanItems() }),
+    holds: (s, id) => columnOf(s.kanban, id) !== undefined,
   };
 }
+
+// The core's answer when a move between the boards finds no row under the id.
+const NO_ROW_TEXT = 'Query returned no rows';
 
 const LABEL_LENGTH = 20;
 const REORDER_DELAY_MS = 300;
@@ -137,6 +145,27 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
   const recordNewId = (oldId: string, newId: string) =>
     set((s) => ({ replacedIds: withNewId(s.replacedIds, oldId, newId) }));
 
+  const goneFor = (itemId: string): never => {
+    const id = current(itemId);
+    set((s) => ({ goneIds: new Set(s.goneIds).add(id) }));
+    throw new ItemGoneError();
+  };
+
+  // Every step of an entry about the item: once the core has shown the item gone for
+  // good, no later step sends anything for it, and the history drops each of them.
+  const itemStep = (itemId: string, work: () => Promise<void>) => async () => {
+    if (get().goneIds.has(current(itemId))) throw new ItemGoneError();
+    try {
+      await work();
+    } catch (error) {
+      if (error === NO_ROW_TEXT) goneFor(itemId);
+      throw error;
+    }
+  };
+
+  const pushItemEntry = (itemId: string, label: string, undo: () => Promise<void>, redo: () => Promise<void>) =>
+    pushEntry(label, itemStep(itemId, undo), itemStep(itemId, redo));
+
   const addItem = async <T extends BoardItem>(
     board: Board<T>,
     text: string,
@@ -156,7 +185,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       append(board, item);
       reportSuccess(failure);
       const itemId = item.id;
-      pushEntry(
+      pushItemEntry(
+        itemId,
         `${quoted(text)} ${label}`,
         async () => {
           const id = current(itemId);
@@ -182,11 +212,13 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       reportSuccess(failure);
       if (!record) return;
       const itemId = id;
-      pushEntry(
+      pushItemEntry(
+        itemId,
         `${quotedWithEllipsis(record.text)} 휴지통으로 이동`,
         async () => {
           await commandClient.restoreItem(current(itemId), board.source);
           set(await board.reload());
+          if (!board.holds(get(), current(itemId))) goneFor(itemId);
         },
         async () => {
           const id = current(itemId);
@@ -256,6 +288,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     kanban: emptyKanbanBoard(),
     loaded: false,
     replacedIds: new Map(),
+    goneIds: new Set(),
     pendingReorder: null,
 
     // `loaded` ends the loading screen whether or not the core answered.
@@ -316,7 +349,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         await noteToCard(id, target);
         reportSuccess('Failed to move to kanban:');
         if (!record) return;
-        pushEntry(
+        pushItemEntry(
+          id,
           `${quoted(record.text)} 칸반으로 이동`,
           () => cardToNote(id, target),
           () => noteToCard(id, target),
@@ -330,7 +364,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         await cardToNote(id, column);
         reportSuccess('Failed to move to brain dump:');
         if (!record) return;
-        pushEntry(
+        pushItemEntry(
+          id,
           `${quoted(record.text)} 브레인덤프로 이동`,
           () => noteToCard(id, column),
           () => cardToNote(id, column),
@@ -344,7 +379,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         await commandClient.moveKanbanItem(id, toColumn);
         reportSuccess('Failed to move kanban item:');
         moveCardRecord(id, fromColumn, toColumn);
-        pushEntry(
+        pushItemEntry(
+          id,
           `${quoted(record.text)} 이동`,
           async () => {
             await commandClient.moveKanbanItem(current(id), fromColumn);
