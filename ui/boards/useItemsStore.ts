@@ -2,8 +2,8 @@ import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
 import type { BrainDumpItem, ItemSource, KanbanBoard, KanbanItem } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
-import { useUndoStore } from '../shared/useUndoStore';
-import { columnItems, emptyKanbanBoard, withColumn } from './boardColumns';
+import { ItemGoneError, useUndoStore } from '../shared/useUndoStore';
+import { columnItems, columnOf, emptyKanbanBoard, withColumn } from './boardColumns';
 import { createColumnOrders, type ColumnOrdersState } from './columnOrders';
 import { currentId, withNewId, type ReplacedIds } from './itemIds';
 import { createItemWrites, withUnsavedShown, type ItemWritesState } from './itemWrites';
@@ -13,6 +13,8 @@ export interface ItemsState extends ColumnOrdersState, ItemWritesState {
   kanban: KanbanBoard;
   loaded: boolean;
   replacedIds: ReplacedIds;
+  // Ids the core no longer holds in any table (deleted for good since a step was recorded).
+  goneIds: ReadonlySet<string>;
   loadPersistentData: () => Promise<void>;
   addBrainDump: (text: string, description: string, attachments?: string) => Promise<void>;
   updateBrainDump: (id: string, text: string, description: string) => Promise<void>;
@@ -48,6 +50,7 @@ interface Board<T extends BoardItem> {
   // A restore succeeds even when the row is gone for good (the trash was emptied since),
   // so what it brought back is read from the core instead of being assumed.
   reload: () => Promise<Partial<ItemsState>>;
+  holds: (s: ItemsState, id: string) => boolean;
 }
 
 const notes: Board<BrainDumpItem> = {
@@ -58,6 +61,7 @@ const notes: Board<BrainDumpItem> = {
   link: (id, attachments) => commandClient.updateBrainDumpAttachments(id, attachments),
   trash: (id) => commandClient.deleteBrainDumpItem(id),
   reload: async () => ({ brainDump: await commandClient.getBrainDumpItems() }),
+  holds: (s, id) => s.brainDump.some((n) => n.id === id),
 };
 
 function cards(column: string): Board<KanbanItem> {
@@ -69,8 +73,12 @@ function cards(column: string): Board<KanbanItem> {
     link: (id, attachments) => commandClient.updateKanbanAttachments(id, attachments),
     trash: (id) => commandClient.deleteKanbanItem(id),
     reload: async () => ({ kanban: await commandClient.getKanbanItems() }),
+    holds: (s, id) => columnOf(s.kanban, id) !== undefined,
   };
 }
+
+// The core's answer when a move between the boards finds no row under the id.
+const NO_ROW_TEXT = 'Query returned no rows';
 
 const LABEL_LENGTH = 20;
 
@@ -129,6 +137,27 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
   const recordNewId = (oldId: string, newId: string) =>
     set((s) => ({ replacedIds: withNewId(s.replacedIds, oldId, newId) }));
 
+  const goneFor = (itemId: string): never => {
+    const id = current(itemId);
+    set((s) => ({ goneIds: new Set(s.goneIds).add(id) }));
+    throw new ItemGoneError();
+  };
+
+  // Every step of an entry about the item: once the core has shown the item gone for
+  // good, no later step sends anything for it, and the history drops each of them.
+  const itemStep = (itemId: string, work: () => Promise<void>) => async () => {
+    if (get().goneIds.has(current(itemId))) throw new ItemGoneError();
+    try {
+      await work();
+    } catch (error) {
+      if (error === NO_ROW_TEXT) goneFor(itemId);
+      throw error;
+    }
+  };
+
+  const pushItemEntry = (itemId: string, label: string, undo: () => Promise<void>, redo: () => Promise<void>) =>
+    pushEntry(label, itemStep(itemId, undo), itemStep(itemId, redo));
+
   const addItem = async <T extends BoardItem>(
     board: Board<T>,
     text: string,
@@ -148,7 +177,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       append(board, item);
       reportSuccess(failure);
       const itemId = item.id;
-      pushEntry(
+      pushItemEntry(
+        itemId,
         `${quoted(text)} ${label}`,
         async () => {
           const id = current(itemId);
@@ -174,11 +204,13 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       reportSuccess(failure);
       if (!record) return;
       const itemId = id;
-      pushEntry(
+      pushItemEntry(
+        itemId,
         `${quotedWithEllipsis(record.text)} 휴지통으로 이동`,
         async () => {
           await commandClient.restoreItem(current(itemId), board.source);
           set(await board.reload());
+          if (!board.holds(get(), current(itemId))) goneFor(itemId);
         },
         async () => {
           const id = current(itemId);
@@ -238,6 +270,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     pendingReorders: {},
     unsavedOrders: {},
     unsavedWrites: {},
+    goneIds: new Set(),
 
     // `loaded` ends the loading screen whether or not the core answered.
     loadPersistentData: async () => {
@@ -288,7 +321,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         await noteToCard(id, target);
         reportSuccess('Failed to move to kanban:');
         if (!record) return;
-        pushEntry(
+        pushItemEntry(
+          id,
           `${quoted(record.text)} 칸반으로 이동`,
           () => cardToNote(id, target),
           () => noteToCard(id, target),
@@ -302,7 +336,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         await cardToNote(id, column);
         reportSuccess('Failed to move to brain dump:');
         if (!record) return;
-        pushEntry(
+        pushItemEntry(
+          id,
           `${quoted(record.text)} 브레인덤프로 이동`,
           () => noteToCard(id, column),
           () => cardToNote(id, column),
@@ -316,7 +351,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         await commandClient.moveKanbanItem(id, toColumn);
         reportSuccess('Failed to move kanban item:');
         moveCardRecord(id, fromColumn, toColumn);
-        pushEntry(
+        pushItemEntry(
+          id,
           `${quoted(record.text)} 이동`,
           async () => {
             await commandClient.moveKanbanItem(current(id), fromColumn);

@@ -42,6 +42,7 @@ export function UndoToast() {
   const past = useUndoStore((s) => s.past);
   const future = useUndoStore((s) => s.future);
   const lastPushTime = useUndoStore((s) => s.lastPushTime);
+  const notice = useUndoStore((s) => s.notice);
   const undo = useUndoStore((s) => s.undo);
   const redo = useUndoStore((s) => s.redo);
   const [shown, setShown] = useState(false);
@@ -54,9 +55,10 @@ export function UndoToast() {
     return () => window.clearTimeout(timer);
   }, [lastPushTime]);
 
-  if (!shown || (past.length === 0 && future.length === 0)) return null;
+  // A dropped step is reported even when it was the history's last entry.
+  if (!shown || (past.length === 0 && future.length === 0 && notice === '')) return null;
 
-  const label = past.length > 0 ? past[past.length - 1].label : '';
+  const label = notice !== '' ? notice : past.length > 0 ? past[past.length - 1].label : '';
   return (
     <div style={toastStyle} role="status">
       <span>{label}</span>

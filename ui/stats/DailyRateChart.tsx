@@ -1,15 +1,17 @@
 import { useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import type { DayStats } from '../client/types';
-import { barColor, barHeight, dayLabelStep, monthDay, rateLabel } from './summary';
+import { barColor, barHeight, dayLabelStep, monthDay, rateLabel, rateLabelLine } from './summary';
 
 const COLUMN_GAP = 4;
+const LABEL_LINE_HEIGHT = 16;
 
 // One line each, never wrapped; a label wider than its column spills over the gaps
-// equally on both sides, and the step below keeps labels from meeting.
+// equally on both sides. The step below keeps the dates from meeting by showing every
+// n-th one, and the rates, every one of them shown, by spreading them over n lines.
 const labelStyle: CSSProperties = {
   fontSize: 'var(--text-xs)',
   color: 'var(--text-tertiary)',
-  lineHeight: '16px',
+  lineHeight: `${LABEL_LINE_HEIGHT}px`,
   whiteSpace: 'nowrap',
 };
 
@@ -28,19 +30,33 @@ function useWidth(): [React.RefObject<HTMLDivElement | null>, number] {
   return [ref, width];
 }
 
+// Where the dates thin out, the rates leave their bars for a band of lines across the top
+// of the chart, the same for every column, so that lines hold their labels apart whatever
+// the heights of the bars beneath.
 export function DailyRateChart({ records }: { records: readonly DayStats[] }) {
   const [row, width] = useWidth();
   const step = dayLabelStep(width, records.length, COLUMN_GAP);
+  const banded = step > 1;
   return (
     <div style={{ minWidth: 0 }}>
       <div className="section-title">일별 달성률</div>
       <div className="section-card">
         {/* At least 160 px, and as tall as a full bar with its two labels, so the top
             label of a 100% day stays inside the card. */}
-        <div ref={row} style={{ display: 'flex', alignItems: 'flex-end', gap: COLUMN_GAP, minHeight: 160 }}>
+        <div
+          ref={row}
+          style={{ display: 'flex', alignItems: banded ? 'stretch' : 'flex-end', gap: COLUMN_GAP, minHeight: 160 }}
+        >
           {records.map((record, index) => {
-            const labelled = index % step === 0;
-            const label = { ...labelStyle, visibility: labelled ? 'visible' : 'hidden' } as const;
+            const date = { ...labelStyle, visibility: index % step === 0 ? 'visible' : 'hidden' } as const;
+            const rate = (
+              <span
+                data-rate-label=""
+                style={banded ? { ...labelStyle, marginTop: rateLabelLine(index, step) * LABEL_LINE_HEIGHT } : labelStyle}
+              >
+                {rateLabel(record)}
+              </span>
+            );
             return (
               <div
                 key={record.date}
@@ -55,21 +71,34 @@ export function DailyRateChart({ records }: { records: readonly DayStats[] }) {
                   gap: 'var(--space-1)',
                 }}
               >
-                <span data-rate-label="" style={label}>
-                  {rateLabel(record)}
-                </span>
+                {banded ? (
+                  <div
+                    style={{
+                      height: step * LABEL_LINE_HEIGHT,
+                      flex: '1 0 auto',
+                      display: 'flex',
+                      flexDirection: 'column',
+                      alignItems: 'center',
+                    }}
+                  >
+                    {rate}
+                  </div>
+                ) : (
+                  rate
+                )}
                 <div
                   data-bar=""
                   style={{
                     width: '100%',
                     maxWidth: 40,
                     height: barHeight(record),
+                    flexShrink: 0,
                     background: barColor(record),
                     borderRadius: 'var(--radius-sm)',
                     opacity: 0.7,
                   }}
                 />
-                <span data-date-label="" style={label}>
+                <span data-date-label="" style={date}>
                   {monthDay(record.date)}
                 </span>
               </div>

@@ -87,3 +87,10 @@ export function dayLabelStep(rowWidth: number, columns: number, gap: number): nu
   const columnWidth = (rowWidth - gap * (columns - 1)) / columns;
   return Math.max(1, Math.ceil(DAY_LABEL_WIDTH / Math.max(columnWidth + gap, 1)));
 }
+
+// Where the dates thin out, no rate may go missing: the rates are staggered over as many
+// lines as the dates skip columns, day i on line i mod lines, so two rates on one line
+// are always `lines` columns apart, as far as two shown dates are.
+export function rateLabelLine(index: number, lines: number): number {
+  return index % Math.max(1, lines);
+}

@@ -20,6 +20,7 @@
 #include "shell/runtime/pending_saves.h"
 #include "shell/web/app_scheme.h"
 #include "shell/web/bridge.h"
+#include "shell/web/drawing_mode.h"
 #include "shell/web/shell_page.h"
 #include "shell/web/webview_storage.h"
 
@@ -166,6 +167,7 @@ void Application::create_web_content(ShellWindow& window, const WindowConfig& co
   view->setPage(page);
   view->setContextMenuPolicy(Qt::NoContextMenu);
 
+  mark_drawing_mode(page);
   auto* bridge = new Bridge(*this, QString::fromStdString(config.label), page, page);
   bridge->attach();
   window.set_content(view);

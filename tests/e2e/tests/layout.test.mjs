@@ -87,6 +87,9 @@ function statsFigures(page) {
     const labels = (selector) =>
       [...document.querySelectorAll(selector)].filter((l) => getComputedStyle(l).visibility === 'visible').map((l) => ({ text: l.textContent, ...rect(l).toJSON() }));
     const overlaps = (list) => list.slice(1).filter((l, i) => l.left < list[i].right - 0.5).map((l) => l.text);
+    // The rates may stand on several lines: two meet only where their boxes share area.
+    const meet = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+    const overlapsAnywhere = (list) => list.filter((l, i) => list.some((m, j) => j !== i && meet(l, m))).map((l) => l.text);
     const rates = labels('[data-rate-label]');
     const dates = labels('[data-date-label]');
     const full = [...document.querySelectorAll('[data-rate-label]')].filter((l) => l.textContent === '100%').map((l) => rect(l));
@@ -97,8 +100,9 @@ function statsFigures(page) {
       rightmost: Math.max(...blocks.map((b) => b.right)),
       windowWidth: innerWidth,
       wrapped: [...rates, ...dates].filter((l) => l.height > 20).map((l) => l.text),
-      overlapping: [...overlaps(rates), ...overlaps(dates)],
+      overlapping: [...overlapsAnywhere(rates), ...overlaps(dates)],
       labelledDays: dates.length,
+      ratesShown: rates.length,
       fullOutside: full.filter((r) => r.top < chartCard.top || r.bottom > chartCard.bottom || r.left < chartCard.left || r.right > chartCard.right).length,
       fullCount: full.length,
     };
@@ -279,6 +283,7 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
         assert.deepEqual(f.wrapped, [], `${label}: wrapped labels`);
         assert.deepEqual(f.overlapping, [], `${label}: overlapping labels`);
         assert.ok(f.labelledDays >= 8, `${label}: only ${f.labelledDays} days labelled`);
+        assert.equal(f.ratesShown, daysInMonth, `${label}: only ${f.ratesShown} rates shown`);
         assert.ok(f.fullCount > 0);
         assert.equal(f.fullOutside, 0, `${label}: a 100% label leaves its card`);
         await app.screenshot(`layout-stats-month-${size.join('x')}-${theme}`);

@@ -1,10 +1,27 @@
 // The statistics and settings tabs in the real window: figures for days written through
 // the program's own commands, the period switch, and the settings that live in the page
-// (theme, default category, reminders). The file dialogs of import and export are native
-// windows that a test cannot drive; their flows are covered by the interface's unit tests.
+// (theme, default category, reminders). The flows of import and export are covered by the
+// interface's unit tests; here one export goes through the native save dialog, typed into
+// with xdotool, to see where its report is drawn.
+import { execFile } from 'node:child_process';
 import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { expectOk, startApp, waitFor } from '../harness.mjs';
+import { promisify } from 'node:util';
+import { expectOk, startApp, waitFor, xdotool } from '../harness.mjs';
+
+const run = promisify(execFile);
+
+// The program's visible top-level windows on the test display.
+async function visibleWindows(pid) {
+  try {
+    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]);
+    return stdout.split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+}
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
@@ -130,5 +147,91 @@ describe('the statistics and settings views in the real window', () => {
     assert.equal(await themeButton(), '다크 모드 (클릭하여 전환)');
     assert.equal(await page.$eval('[data-category="study"]', (b) => b.getAttribute('aria-pressed')), 'true');
     assert.equal(await page.$eval('.settings-view input[type="checkbox"]', (b) => b.checked), false);
+  });
+
+  test('at 1200 x 800 an export\'s report is drawn inside the window, under the sections', async () => {
+    await openTab(page, '설정');
+    await page.waitForSelector('.settings-view');
+    await page.evaluate(() => {
+      document.querySelector('.app-main').scrollTop = 0;
+      // Where the report stands in its first painted frame.
+      window.__statusSeen = null;
+      const view = document.querySelector('.settings-view');
+      new MutationObserver((_records, observer) => {
+        const line = view.querySelector('[role="status"]');
+        if (!line) return;
+        observer.disconnect();
+        requestAnimationFrame(() => {
+          const box = line.getBoundingClientRect();
+          const shortcuts = [...view.querySelectorAll('.section-card')].at(-1).getBoundingClientRect();
+          window.__statusSeen = {
+            text: line.textContent,
+            top: box.top,
+            bottom: box.bottom,
+            belowSections: box.top >= shortcuts.bottom,
+            viewport: [innerWidth, innerHeight],
+          };
+        });
+      }).observe(view, { childList: true, subtree: true });
+    });
+    const windows = (await visibleWindows(app.proc.pid)).length;
+    await page.evaluate(() => [...document.querySelectorAll('.settings-view button')].find((b) => b.textContent === 'JSON 백업').click());
+    await waitFor(async () => (await visibleWindows(app.proc.pid)).length > windows, { what: 'the save dialog' });
+    const target = path.join(app.dir, 'backup-from-dialog.json');
+    await xdotool('key', 'ctrl+a');
+    await xdotool('type', '--delay', 15, target);
+    await xdotool('key', 'Return');
+    const seen = await (await page.waitForFunction(() => window.__statusSeen, { timeout: 20000 })).jsonValue();
+    assert.deepEqual(seen.viewport, [1200, 800]);
+    assert.equal(seen.text, 'JSON 내보내기 완료!');
+    assert.equal(seen.belowSections, true);
+    assert.ok(seen.top >= 0 && seen.bottom <= 800, `the report is drawn at ${seen.top}..${seen.bottom}, outside 0..800`);
+    JSON.parse(await fs.readFile(target, 'utf8'));
+  });
+
+  test('a month of recorded days shows every day\'s rate, no two rate labels overlapping', async () => {
+    const now = new Date();
+    const days = new Date(now.getFullYear(), now.getMonth() + 1, 0).getDate();
+    for (let d = 1; d <= days; d++) {
+      const date = dateKey(new Date(now.getFullYear(), now.getMonth(), d));
+      // 100 %, 33 %, 0 % and 67 % in turn: full days beside low bars, the pattern out of
+      // step with the label lines.
+      const done = [[true, true, true], [true, false, false], [false, false, false], [true, true, false]][d % 4];
+      await expectOk(
+        app.invoke('save_priorities', {
+          date,
+          priorities: done.map((isDone, i) => ({ id: `m${d}-${i}`, text: `일 ${d}-${i}`, done: isDone })),
+        }),
+      );
+    }
+    await openTab(page, '플래너');
+    await openTab(page, '통계');
+    await page.waitForSelector('.stats-view .stat-card');
+    await page.click('.stats-view button:nth-child(2)');
+    await page.waitForFunction((n) => document.querySelectorAll('[data-day-column]').length === n, {}, days);
+    const labels = await page.$$eval('[data-rate-label]', (spans) =>
+      spans.map((span) => {
+        const box = span.getBoundingClientRect();
+        return {
+          text: span.textContent,
+          visible: getComputedStyle(span).visibility === 'visible' && box.width > 0,
+          box: { left: box.left, right: box.right, top: box.top, bottom: box.bottom },
+        };
+      }),
+    );
+    assert.equal(labels.length, days);
+    assert.deepEqual(labels.filter((l) => !l.visible), []);
+    const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    const overlapping = [];
+    for (let i = 0; i < labels.length; i++) {
+      for (let j = i + 1; j < labels.length; j++) {
+        if (meet(labels[i].box, labels[j].box)) overlapping.push([i + 1, j + 1]);
+      }
+    }
+    assert.deepEqual(overlapping, []);
+    // The card holds every label, the highest line too.
+    const card = await page.$eval('[data-day-column]', (c) => c.closest('.section-card').getBoundingClientRect().top);
+    assert.ok(Math.min(...labels.map((l) => l.box.top)) >= card, 'a rate label stands above its card');
+    await app.screenshot('stats-month-rates');
   });
 });

@@ -202,3 +202,78 @@ describe('column move entries', () => {
     expect(core.calls('move_kanban_item').map((a) => a.toColumn)).toEqual(['done', 'ready', 'done']);
   });
 });
+
+describe('steps whose item was deleted for good', () => {
+  // The trash view's "empty the trash": every trashed row leaves the core for good.
+  const emptyTrash = (core: FakeBoardCore) => {
+    core.rows = core.rows.filter((r) => r.status !== 'deleted');
+  };
+  const sentFor = (core: FakeBoardCore, names: string[]) => names.flatMap((n) => core.calls(n));
+
+  it.each([
+    ['a note', async (core: FakeBoardCore) => {
+      core.addNote('n');
+      await items().loadPersistentData();
+      await items().removeBrainDump(items().brainDump[0].id);
+    }],
+    ['a card', async (core: FakeBoardCore) => {
+      core.addCard('c', 'review');
+      await items().loadPersistentData();
+      await items().removeKanban(items().kanban.review[0].id, 'review');
+    }],
+  ])('undoing the trashing of %s emptied from the trash since drops the step and says so', async (_what, trash) => {
+    const core = new FakeBoardCore();
+    await trash(core);
+    emptyTrash(core);
+    await history().undo();
+    expect(history().past).toEqual([]);
+    expect(history().future).toEqual([]);
+    expect(history().notice).toBe('항목이 더 이상 존재하지 않습니다');
+    expectBoardsMatchCore(core);
+    // Nothing is left to undo: a second Ctrl+Z sends nothing more.
+    const sent = core.invoke.mock.calls.length;
+    await history().undo();
+    expect(core.invoke.mock.calls.length).toBe(sent);
+  });
+
+  it('every older step of the same item is dropped too, without a command for it', async () => {
+    const core = new FakeBoardCore();
+    await items().addBrainDump('n', '');
+    await items().brainDumpToKanban(items().brainDump[0].id, 'ready');
+    await items().moveKanban(items().kanban.ready[0].id, 'ready', 'done');
+    await items().removeKanban(items().kanban.done[0].id, 'done');
+    emptyTrash(core);
+    const before = sentFor(core, ['move_kanban_item', 'kanban_to_brain_dump', 'permanent_delete_item']).length;
+    for (let i = 0; i < 4; i++) {
+      await history().undo();
+      expect(history().notice).toBe('항목이 더 이상 존재하지 않습니다');
+      expect(history().past).toHaveLength(3 - i);
+    }
+    expect(sentFor(core, ['move_kanban_item', 'kanban_to_brain_dump', 'permanent_delete_item'])).toHaveLength(before);
+    expect(history().future).toEqual([]);
+    expectBoardsMatchCore(core);
+  });
+
+  it('a move between the boards whose row the core no longer has is dropped, not retried', async () => {
+    const core = new FakeBoardCore();
+    core.addNote('n');
+    await items().loadPersistentData();
+    await items().brainDumpToKanban(items().brainDump[0].id, 'ready');
+    core.rows = [];
+    await history().undo();
+    expect(core.calls('kanban_to_brain_dump')).toHaveLength(1);
+    expect([history().past, history().future]).toEqual([[], []]);
+    expect(history().notice).toBe('항목이 더 이상 존재하지 않습니다');
+  });
+
+  it('an item that is only in the trash is still brought back', async () => {
+    const core = new FakeBoardCore();
+    core.addNote('n');
+    await items().loadPersistentData();
+    await items().removeBrainDump(items().brainDump[0].id);
+    await history().undo();
+    expect(noteTexts()).toEqual(['n']);
+    expect(history().notice).toBe('');
+    expect(history().future).toHaveLength(1);
+  });
+});

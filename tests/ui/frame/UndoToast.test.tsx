@@ -1,7 +1,9 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { UndoToast } from '@/frame/UndoToast';
-import { useUndoStore, type UndoEntry } from '@/shared/useUndoStore';
+import { useItemsStore } from '@/boards/useItemsStore';
+import { ItemGoneError, useUndoStore, type UndoEntry } from '@/shared/useUndoStore';
+import { FakeBoardCore } from '../boards/fakeBoardCore';
 
 const entry = (label: string): UndoEntry => ({ label, undo: vi.fn(async () => {}), redo: vi.fn(async () => {}) });
 
@@ -57,5 +59,33 @@ describe('UndoToast', () => {
     act(() => useUndoStore.getState().push(entry('"A" 생성')));
     expect(screen.getByRole('status').style.pointerEvents).toBe('none');
     expect(screen.getByRole('button', { name: '실행 취소' }).style.pointerEvents).toBe('auto');
+  });
+
+  it('says the item no longer exists when Ctrl+Z meets a note emptied from the trash', async () => {
+    const core = new FakeBoardCore();
+    core.addNote('장보기');
+    await act(() => useItemsStore.getState().loadPersistentData());
+    render(<UndoToast />);
+    await act(() => useItemsStore.getState().removeBrainDump(useItemsStore.getState().brainDump[0].id));
+    core.rows = core.rows.filter((r) => r.status !== 'deleted');
+    await act(() => useUndoStore.getState().undo());
+    const toast = screen.getByRole('status');
+    expect(toast.textContent).toBe('항목이 더 이상 존재하지 않습니다');
+    expect(screen.queryAllByRole('button')).toEqual([]);
+  });
+
+  it('keeps the other entries and their buttons after a dropped step', async () => {
+    render(<UndoToast />);
+    const gone: UndoEntry = { label: '"B" 이동', undo: vi.fn(async () => Promise.reject(new ItemGoneError())), redo: vi.fn(async () => {}) };
+    act(() => {
+      useUndoStore.getState().push(entry('"A" 생성'));
+      useUndoStore.getState().push(gone);
+    });
+    await act(() => useUndoStore.getState().undo());
+    expect(screen.getByRole('status').textContent).toContain('항목이 더 이상 존재하지 않습니다');
+    expect(screen.getByRole('button', { name: '실행 취소' })).toBeTruthy();
+    expect(screen.queryByRole('button', { name: '다시 실행' })).toBeNull();
+    await act(() => useUndoStore.getState().undo());
+    expect(screen.getByRole('status').textContent).not.toContain('항목이 더 이상 존재하지 않습니다');
   });
 });

@@ -100,6 +100,28 @@ describe('SettingsView', () => {
     expect(status()).toBeNull();
   });
 
+  it('brings each report into view as it appears, before it is painted', async () => {
+    const scrolled: Array<[string | null, ScrollIntoViewOptions | boolean | undefined]> = [];
+    Element.prototype.scrollIntoView = function (this: Element, options?: ScrollIntoViewOptions | boolean) {
+      scrolled.push([this.textContent, options]);
+    };
+    try {
+      installInvoke({ 'plugin:dialog|save': () => '/tmp/out', export_json: () => null, export_csv: () => null });
+      render(<SettingsView />);
+      expect(scrolled).toEqual([]);
+      fireEvent.click(screen.getByText('JSON 백업'));
+      await act(async () => {});
+      fireEvent.click(screen.getByText('CSV 내보내기'));
+      await act(async () => {});
+      expect(scrolled).toEqual([
+        ['JSON 내보내기 완료!', { block: 'nearest' }],
+        ['CSV 내보내기 완료!', { block: 'nearest' }],
+      ]);
+    } finally {
+      delete (Element.prototype as Partial<Element>).scrollIntoView;
+    }
+  });
+
   it('lets the first report\'s timer clear a second one early', async () => {
     vi.useFakeTimers();
     installInvoke({

@@ -1,5 +1,17 @@
 import { describe, expect, it } from 'vitest';
-import { barColor, barHeight, categoryLook, dayLabelStep, hoursOf, monthDay, rateLabel, sharePercent, summarize } from '@/stats/summary';
+import {
+  barColor,
+  barHeight,
+  categoryLook,
+  DAY_LABEL_WIDTH,
+  dayLabelStep,
+  hoursOf,
+  monthDay,
+  rateLabel,
+  rateLabelLine,
+  sharePercent,
+  summarize,
+} from '@/stats/summary';
 import { day } from './records';
 
 describe('summarize', () => {
@@ -92,5 +104,47 @@ describe('dayLabelStep', () => {
     [300, 1, 4, 1],
   ])('a row of %i px with %i columns and %i px gaps labels every %i. day', (width, columns, gap, step) => {
     expect(dayLabelStep(width, columns, gap)).toBe(step);
+  });
+});
+
+describe('rateLabelLine', () => {
+  it.each([
+    // index, lines, line
+    [0, 1, 0],
+    [5, 1, 0],
+    [0, 3, 0],
+    [1, 3, 1],
+    [2, 3, 2],
+    [3, 3, 0],
+    [30, 4, 2],
+    [7, 0, 0],
+  ])('puts day %i of a chart with %i lines on line %i', (index, lines, line) => {
+    expect(rateLabelLine(index, lines)).toBe(line);
+  });
+
+  // Every day of a month keeps its rate, and no two rates drawn DAY_LABEL_WIDTH wide around
+  // their column's centre, one label line high, ever meet.
+  it.each([
+    [514, 31],
+    [332, 31],
+    [250, 31],
+    [1076, 31],
+    [514, 28],
+    [300, 7],
+  ])('a row of %i px with %i days shows every rate, none touching another', (width, days) => {
+    const gap = 4;
+    const lines = dayLabelStep(width, days, gap);
+    const columnWidth = (width - gap * (days - 1)) / days;
+    const boxes = Array.from({ length: days }, (_, i) => {
+      const centre = i * (columnWidth + gap) + columnWidth / 2;
+      return { left: centre - DAY_LABEL_WIDTH / 2, right: centre + DAY_LABEL_WIDTH / 2, line: rateLabelLine(i, lines) };
+    });
+    for (let a = 0; a < days; a++) {
+      for (let b = a + 1; b < days; b++) {
+        const meet = boxes[a].line === boxes[b].line && boxes[a].right > boxes[b].left + 1e-9;
+        expect(meet, `days ${a} and ${b} on line ${boxes[a].line}`).toBe(false);
+      }
+    }
+    expect(new Set(boxes.map((b) => b.line)).size).toBe(lines);
   });
 });

@@ -16,6 +16,9 @@
 //               top is rendered and until the whole is, each painted, and the longest task
 //               of the window meanwhile, for long and pathological descriptions
 //               (QUELMORA_BENCH_BASELINE_EXE=<older build> interleaves that build's runs)
+//   dialogs     a key typed into the palette until it shows, and the frames a second of an
+//               open dialog, on the ten-years database (dialogs.mjs; with a baseline build,
+//               its windows in turn)
 import { spawn, execFile } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs/promises';
@@ -24,14 +27,15 @@ import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { exePath, invokeToolPath, launchApp, makeAppFolder, sleep, waitFor } from '../../../tests/e2e/harness.mjs';
+import { dialogBenchmark, dialogRows } from './dialogs.mjs';
 
 const run = promisify(execFile);
 const RUNS = Number(process.env.QUELMORA_BENCH_RUNS ?? 5);
 const DRAGS = Number(process.env.QUELMORA_BENCH_DRAGS ?? 4);
 const INVOKES = Number(process.env.QUELMORA_BENCH_INVOKES ?? 1000);
 const SETTLE_MS = 2000;
-// Which parts run: a comma-separated subset of start, drag, preview (all by default).
-const PARTS = new Set((process.env.QUELMORA_BENCH_PARTS ?? 'start,drag,preview').split(',').map((p) => p.trim()));
+// Which parts run: a comma-separated subset of start, drag, preview, dialogs (all by default).
+const PARTS = new Set((process.env.QUELMORA_BENCH_PARTS ?? 'start,drag,preview,dialogs').split(',').map((p) => p.trim()));
 const START_TIMEOUT_MS = 60000;
 
 const buildDir = path.resolve(path.dirname(exePath()), '..');
@@ -687,10 +691,12 @@ async function main() {
   const drag = PARTS.has('drag') ? await dragBenchmark(template) : null;
   if (drag) await print(reportDrag(drag));
   const previews = PARTS.has('preview') ? await previewBenchmark(template) : null;
-  const loadAfter = await loadavg();
   if (previews) await print(reportPreviews(previews));
+  const dialogs = PARTS.has('dialogs') ? await dialogBenchmark((exe) => tenYearsFolder(template, false, exe), BASELINE_EXE, progress) : null;
+  if (dialogs) await print([...TABLE_HEAD, ...dialogRows(dialogs, { stats, row, fmt, verdict })]);
+  const loadAfter = await loadavg();
   await fs.rm(work, { recursive: true, force: true });
-  console.log(JSON.stringify({ starts, drag: drag && { ...drag, invoke: undefined }, previews, loadBefore, loadAfter }));
+  console.log(JSON.stringify({ starts, drag: drag && { ...drag, invoke: undefined }, previews, dialogs, loadBefore, loadAfter }));
 }
 
 main().catch((error) => {

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The desktop program beside a bare Chromium window on the same page, in a virtual X
 # display: cold start to the first loaded frame and memory (empty and ten-years
-# database), drag latency on 5,000 cards, and the Markdown preview of long and
-# pathological descriptions. Takes a few minutes.
+# database), drag latency on 5,000 cards, the Markdown preview of long and
+# pathological descriptions, and the palette's keystrokes and a dialog's frame rate.
+# Takes a few minutes.
 #   tools/bench/shell/run.sh        (QUELMORA_BENCH_RUNS=5 rounds of starts by default;
 #                                    QUELMORA_BENCH_PARTS=drag runs only the chosen parts
-#                                    of start, drag, preview)
+#                                    of start, drag, preview, dialogs)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
