@@ -18,6 +18,7 @@
 #include "shell/plugins/opener_plugin.h"
 #include "shell/runtime/fatal.h"
 #include "shell/runtime/pending_saves.h"
+#include "shell/runtime/qt_translations.h"
 #include "shell/web/app_scheme.h"
 #include "shell/web/bridge.h"
 #include "shell/web/shell_page.h"
@@ -95,6 +96,8 @@ Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
   // The window only hides on close; the tray decides when the program ends.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(context.default_icon)));
+  // Before any dialog or message box can be asked for.
+  app->qt_translations_ = install_qt_translations();
 
   app->context_ = std::move(context);
   app->plugins_ = std::move(plugins_);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <QTranslator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -131,6 +132,7 @@ class Application {
   Reply answer_program_command(const std::string& command, const Json& args);
 
   std::unique_ptr<QApplication> owned_qt_app_;
+  std::unique_ptr<QTranslator> qt_translations_;  // removes itself from the application when destroyed
   AppContext context_;
   std::vector<std::unique_ptr<Plugin>> plugins_;
   SetupHook setup_;
