@@ -28,8 +28,8 @@ namespace quelmora::shell {
 
 namespace {
 
-// The two boards are the largest replies a start waits for; the page's bridge asks for
-// them first (shell/web/bridge.cpp), and the database is open well before it does.
+// The two boards are the largest replies a start waits for, and the database is open
+// well before the page's script has loaded and asks for them.
 const std::vector<std::string> kStartReads{"get_brain_dump_items", "get_kanban_items"};
 
 // The program reads no command-line arguments; Qt still wants an argv.
@@ -278,7 +278,9 @@ Reply Application::answer_program_command(const std::string& command, const Json
       read_ahead_.erase(kept);
       return reply;
     }
-    read_ahead_.clear();
+    // A command that may have written leaves what was read before it stale; a read
+    // leaves it as true as it was.
+    if (!command_only_reads(command)) read_ahead_.clear();
   }
   return run_program_command(command, args);
 }

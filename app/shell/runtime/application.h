@@ -109,8 +109,9 @@ class Application {
   void invoke(const InvokeRequest& request, Responder respond);
 
   // Runs `commands` (without arguments) on the command worker now, ahead of the page,
-  // and keeps their replies for the page's first calls of them. What is kept answers
-  // only while nothing else has run: the first other command drops it all.
+  // and keeps their replies for the page's first calls of them without arguments. What
+  // is kept answers only while nothing has changed the database: the first command that
+  // does not only read (in the core's command table) drops it all.
   void read_ahead(std::vector<std::string> commands);
 
   QWebEngineProfile* profile() const { return profile_; }
