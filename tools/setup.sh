@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   # desktop shell
   libbrotli-dev qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
+  # Qt's own Korean texts for the file dialogs, message boxes and the text prompt
+  qt6-translations-l10n
   # interface build and end-to-end tests in a real window
   nodejs npm xvfb xauth fonts-noto-cjk procps
   # real clicks on the tray icon through the tests' own tray (tests/e2e/tools)

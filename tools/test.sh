@@ -9,6 +9,10 @@ jobs=$(nproc)
 
 bash "$root/tools/setup.sh"
 
+# Every suite runs here, as in CI: a program a test needs that is missing is a failure,
+# not a test left out.
+export QUELMORA_REQUIRE_ALL_TESTS=1
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"
 

@@ -74,23 +74,31 @@ Command without_state(std::string_view name, Body body, Args... args) {
           }};
 }
 
+// Marks a command whose body changes nothing in the database. Any write, even a purge
+// that a listing runs on its way (get_trashed_items), keeps a command off this list.
+Command only_reads(Command command) {
+  command.signature.only_reads = true;
+  return command;
+}
+
 #define QM_COMMAND(name_, ...) with_state(#name_, name_ __VA_OPT__(, ) __VA_ARGS__)
+#define QM_READ(name_, ...) only_reads(QM_COMMAND(name_ __VA_OPT__(, ) __VA_ARGS__))
 
 const std::vector<Command>& command_table() {
   static const std::vector<Command> table = {
-      QM_COMMAND(get_priorities, Text{"date"}),
+      QM_READ(get_priorities, Text{"date"}),
       QM_COMMAND(save_priorities, Text{"date"}, PriorityList{"priorities"}),
-      QM_COMMAND(get_time_blocks, Text{"date"}),
+      QM_READ(get_time_blocks, Text{"date"}),
       QM_COMMAND(save_time_block, Text{"date"}, Block{"block"}),
       QM_COMMAND(delete_time_block, Text{"id"}),
-      QM_COMMAND(get_brain_dump_items),
+      QM_READ(get_brain_dump_items),
       QM_COMMAND(add_brain_dump_item, Text{"text"}, OptionalText{"description"}),
       QM_COMMAND(toggle_brain_dump_item, Text{"id"}),
       QM_COMMAND(delete_brain_dump_item, Text{"id"}),
       QM_COMMAND(update_brain_dump_item, Text{"id"}, Text{"text"}, Text{"description"}),
       QM_COMMAND(brain_dump_to_kanban, Text{"id"}, OptionalText{"targetColumn"}),
       QM_COMMAND(kanban_to_brain_dump, Text{"id"}),
-      QM_COMMAND(get_kanban_items),
+      QM_READ(get_kanban_items),
       QM_COMMAND(add_kanban_item, Text{"text"}, Text{"column"}, OptionalText{"description"}),
       QM_COMMAND(move_kanban_item, Text{"id"}, Text{"toColumn"}),
       QM_COMMAND(update_kanban_item, Text{"id"}, Text{"text"}, Text{"description"}),
@@ -99,17 +107,17 @@ const std::vector<Command>& command_table() {
       QM_COMMAND(archive_item, Text{"id"}, Text{"source"}),
       QM_COMMAND(restore_item, Text{"id"}, Text{"source"}),
       QM_COMMAND(permanent_delete_item, Text{"id"}, Text{"source"}),
-      QM_COMMAND(get_archived_items),
+      QM_READ(get_archived_items),
       QM_COMMAND(get_trashed_items),
       QM_COMMAND(empty_trash),
-      QM_COMMAND(get_incomplete_priorities, Text{"date"}),
-      QM_COMMAND(get_dates_with_data),
+      QM_READ(get_incomplete_priorities, Text{"date"}),
+      QM_READ(get_dates_with_data),
       // The calendar import reads a file and touches no shared state, so it works even
       // before the state is registered.
       without_state("import_ics", import_ics, Text{"path"}, Text{"date"}),
       QM_COMMAND(export_json, Text{"path"}),
       QM_COMMAND(export_csv, Text{"path"}),
-      QM_COMMAND(get_stats, Text{"startDate"}, Text{"endDate"}),
+      QM_READ(get_stats, Text{"startDate"}, Text{"endDate"}),
       QM_COMMAND(attach_file, Text{"sourcePath"}),
       QM_COMMAND(open_attachment, Text{"filename"}),
       QM_COMMAND(update_brain_dump_attachments, Text{"id"}, Text{"attachments"}),
@@ -118,6 +126,7 @@ const std::vector<Command>& command_table() {
   return table;
 }
 
+#undef QM_READ
 #undef QM_COMMAND
 
 }  // namespace
@@ -155,6 +164,13 @@ const std::vector<std::string_view>& command_names() {
     return list;
   }();
   return names;
+}
+
+bool command_only_reads(std::string_view command) {
+  for (const auto& signature : command_signatures()) {
+    if (signature.name == command) return signature.only_reads;
+  }
+  return false;
 }
 
 const std::vector<CommandSignature>& command_signatures() {

@@ -31,8 +31,15 @@ const std::vector<std::string_view>& command_names();
 struct CommandSignature {
   std::string_view name;
   std::vector<std::string_view> argument_keys;
+  // The body only reads: the database is as it was after it, so a reply read before it
+  // is still what a read after it would answer.
+  bool only_reads = false;
 };
 // Every command in the order the handler registers them.
 const std::vector<CommandSignature>& command_signatures();
+
+// True for a command whose body only reads (see CommandSignature::only_reads); false for
+// every other name, known or not.
+bool command_only_reads(std::string_view command);
 
 }  // namespace quelmora

@@ -1,8 +1,9 @@
-// The script the shell puts into the page as window.quelmora, run in a bare context with
-// a stand-in for Qt's channel: what reaches the shell's invoke slot, in which order, and
-// what each page call settles with.
+// The script the shell puts into the page as window.quelmora (app/shell/web/bridge.js,
+// compiled into the program), run in a bare context with a stand-in for Qt's
+// channel: what reaches the shell's invoke slot, in which order, and what each page call
+// settles with. What the start reads ahead is the shell's (tests/app/invoke_test.cpp).
 //
-// usage: node --test bridge_script.test.mjs   (QUELMORA_BRIDGE_SOURCE names bridge.cpp)
+// usage: node --test bridge_script.test.mjs   (QUELMORA_BRIDGE_SCRIPT names bridge.js)
 
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -12,29 +13,16 @@ import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const bridgeSource =
-  process.env.QUELMORA_BRIDGE_SOURCE ?? path.resolve(here, '../../app/shell/web/bridge.cpp');
+const bridgeScript = readFileSync(
+  process.env.QUELMORA_BRIDGE_SCRIPT ?? path.resolve(here, '../../app/shell/web/bridge.js'),
+  'utf8',
+);
 
-// The raw string between R"JS( and )JS" in bridge.cpp; %1 is where the shell puts
-// qwebchannel.js, here a stand-in channel the test drives.
-function bridgeScript() {
-  const source = readFileSync(bridgeSource, 'utf8');
-  const start = source.indexOf('R"JS(');
-  const end = source.indexOf(')JS"', start);
-  assert.ok(start >= 0 && end > start, 'the bridge script was not found in bridge.cpp');
-  return source.slice(start + 'R"JS('.length, end);
-}
-
-const STAND_IN_CHANNEL = `
-  module.exports.QWebChannel = function (transport, ready) {
-    transport.channelReady = function () { ready({ objects: { quelmora: transport.bridge } }); };
-  };
-`;
-
-// A page with the script installed. `sent` lists every call that reached the shell as
-// [name, arguments text]; `answer(name, ok, text)` replies to the oldest unanswered one
-// of that name; `channelUp()` completes the channel's handshake.
-function loadPage() {
+// A page with the script installed, as the shell runs it: inside a function that first
+// defines Qt's channel client, here a stand-in the test drives. `sent` lists every call
+// that reached the shell as [name, arguments text]; `answer(name, ok, text)` replies to
+// the oldest unanswered one of that name; `channelUp()` completes the channel's handshake.
+function loadPage({ protocol = 'quelmora:' } = {}) {
   const sent = [];
   const listeners = [];
   const bridge = {
@@ -42,11 +30,18 @@ function loadPage() {
     replied: { connect: (listener) => listeners.push(listener) },
   };
   const transport = { bridge };
-  const context = { location: { protocol: 'quelmora:' }, qt: { webChannelTransport: transport } };
+  const context = { location: { protocol }, qt: { webChannelTransport: transport }, transport };
   context.window = context;
   vm.createContext(context);
-  vm.runInContext(bridgeScript().replace('%1', STAND_IN_CHANNEL), context);
+  const channelClient = `
+    var QWebChannel = function (transport, ready) {
+      transport.channelReady = function () { ready({ objects: { quelmora: transport.bridge } }); };
+    };`;
+  const run = () => vm.runInContext(`(function () {\n${channelClient}\n${bridgeScript}\n})();`, context);
+  run();
   return {
+    context,
+    run,
     invoke: (name, args) => context.quelmora.invoke(name, args),
     sent: () => sent.map(({ name, text }) => [name, text]),
     channelUp: () => transport.channelReady(),
@@ -64,83 +59,40 @@ const settle = () => new Promise((resolve) => setImmediate(resolve));
 // Values parsed inside the page's context have that context's prototypes.
 const plain = async (promise) => JSON.parse(JSON.stringify(await promise));
 
-test('the two boards are asked for as the channel comes up, before any call of the page', async () => {
+test('calls made before the channel is up wait for it and go out in the order made, and nothing else', async () => {
   const page = loadPage();
   const priorities = page.invoke('get_priorities', { date: '2026-12-17' });
+  const board = page.invoke('get_kanban_items');
+  await settle();
+  assert.deepEqual(page.sent(), [], 'nothing is sent before the channel is up');
   page.channelUp();
   await settle();
   assert.deepEqual(page.sent(), [
-    ['get_brain_dump_items', '{}'],
-    ['get_kanban_items', '{}'],
     ['get_priorities', '{"date":"2026-12-17"}'],
+    ['get_kanban_items', '{}'],
   ]);
+  page.answer('get_kanban_items', true, '{"backlog":[]}');
   page.answer('get_priorities', true, '[]');
   assert.deepEqual(await plain(priorities), []);
+  assert.deepEqual(await plain(board), { backlog: [] });
 });
 
-test("the page's first board calls take the early replies, and are not sent again", async () => {
+test('each call settles with its own reply, whatever order the replies come in', async () => {
   const page = loadPage();
   page.channelUp();
-  page.answer('get_kanban_items', true, '{"backlog":[],"ready":[{"id":"k1"}]}');
-  page.answer('get_brain_dump_items', true, '[{"id":"n1","text":"메모"}]');
-  // The reads a start sends and the shell's own calls leave them held.
-  const between = [
-    page.invoke('get_priorities', { date: '2026-12-17' }),
-    page.invoke('get_time_blocks', { date: '2026-12-17' }),
-    page.invoke('get_incomplete_priorities', { date: '2026-12-16' }),
-    page.invoke('get_dates_with_data'),
-    page.invoke('plugin:notification|is_permission_granted'),
-  ];
-  const notes = await plain(page.invoke('get_brain_dump_items'));
-  const board = await plain(page.invoke('get_kanban_items', {}));
-  assert.deepEqual(notes, [{ id: 'n1', text: '메모' }]);
-  assert.deepEqual(board, { backlog: [], ready: [{ id: 'k1' }] });
-  assert.equal(page.sent().filter(([name]) => name === 'get_kanban_items').length, 1);
-  assert.equal(page.sent().filter(([name]) => name === 'get_brain_dump_items').length, 1);
-  assert.equal(between.length, 5);
-
-  // Each early reply answers one call: the next one is read afresh.
-  const again = page.invoke('get_kanban_items');
+  const first = page.invoke('get_brain_dump_items');
+  const second = page.invoke('get_brain_dump_items', {});
   await settle();
-  assert.equal(page.sent().filter(([name]) => name === 'get_kanban_items').length, 2);
-  page.answer('get_kanban_items', true, '{"backlog":[]}');
-  assert.deepEqual(await plain(again), { backlog: [] });
+  page.answer('get_brain_dump_items', true, '[{"id":"n1"}]');
+  page.answer('get_brain_dump_items', true, '[{"id":"n2"}]');
+  assert.deepEqual(await plain(second), [{ id: 'n2' }]);
+  assert.deepEqual(await plain(first), [{ id: 'n1' }]);
+  assert.equal(page.sent().length, 2, 'every call is sent: the page side keeps no replies');
 });
-
-// Each of these may change the boards, so a board call after it must see the change.
-const CHANGES = [
-  ['add_kanban_item', { text: '새 카드', column: 'ready', description: '' }],
-  ['save_priorities', { date: '2026-12-17', priorities: [] }],
-  ['get_trashed_items', {}],
-  ['import_ics', { path: '/tmp/a.ics', date: '2026-12-17' }],
-];
-
-for (const [name, args] of CHANGES) {
-  test(`${name} sent first drops the held boards; the board calls after it are sent afresh`, async () => {
-    const page = loadPage();
-    page.channelUp();
-    page.answer('get_kanban_items', true, '{"ready":[]}');
-    page.answer('get_brain_dump_items', true, '[]');
-    void page.invoke(name, args);
-    const board = page.invoke('get_kanban_items');
-    const notes = page.invoke('get_brain_dump_items');
-    await settle();
-    assert.deepEqual(page.sent().slice(2), [
-      [name, JSON.stringify(args)],
-      ['get_kanban_items', '{}'],
-      ['get_brain_dump_items', '{}'],
-    ]);
-    page.answer('get_kanban_items', true, '{"ready":[{"id":"new"}]}');
-    page.answer('get_brain_dump_items', true, '[{"id":"n2"}]');
-    assert.deepEqual(await plain(board), { ready: [{ id: 'new' }] });
-    assert.deepEqual(await plain(notes), [{ id: 'n2' }]);
-  });
-}
 
 test('a board call with arguments is sent as it is', async () => {
   const page = loadPage();
   page.channelUp();
-  page.answer('get_kanban_items', true, '{}');
   const odd = page.invoke('get_kanban_items', { column: 'ready' });
   await settle();
   assert.deepEqual(page.sent().at(-1), ['get_kanban_items', '{"column":"ready"}']);
@@ -148,10 +100,51 @@ test('a board call with arguments is sent as it is', async () => {
   await assert.rejects(odd, (error) => error === 'unknown field `column`, there are no fields');
 });
 
-test('an early read that failed rejects the call that takes it, with the core\'s text', async () => {
+// What a call sends and what it settles with, for the arguments and replies a page can meet.
+const CALLS = [
+  { what: 'no arguments', name: 'get_dates_with_data', args: undefined, sends: '{}', reply: [true, '["2026-12-17"]'], settles: ['2026-12-17'] },
+  { what: 'null arguments', name: 'empty_trash', args: null, sends: '{}', reply: [true, 'null'], settles: null },
+  { what: 'a name that is not a text', name: 42, args: {}, sends: '{}', sentName: '42', reply: [false, 'Command 42 not found'], rejects: 'Command 42 not found' },
+  { what: 'a reply that is not JSON', name: 'get_stats', args: { startDate: 'a', endDate: 'b' }, sends: '{"startDate":"a","endDate":"b"}', reply: [true, '{oops'], rejects: /SyntaxError/ },
+];
+
+for (const call of CALLS) {
+  test(`a call with ${call.what}`, async () => {
+    const page = loadPage();
+    page.channelUp();
+    const result = page.invoke(call.name, call.args);
+    await settle();
+    const name = call.sentName ?? call.name;
+    assert.deepEqual(page.sent(), [[name, call.sends]]);
+    page.answer(name, ...call.reply);
+    if ('settles' in call) assert.deepEqual(await plain(result), call.settles);
+    else if (call.rejects instanceof RegExp) await assert.rejects(result, (error) => call.rejects.test(error));
+    else await assert.rejects(result, (error) => error === call.rejects);
+  });
+}
+
+test('arguments that cannot be written as JSON reject at once, and nothing is sent', async () => {
   const page = loadPage();
   page.channelUp();
-  page.answer('get_brain_dump_items', false, 'database is locked');
-  await settle();
-  await assert.rejects(page.invoke('get_brain_dump_items'), (error) => error === 'database is locked');
+  await assert.rejects(page.invoke('get_priorities', { date: 1n }), (error) => /BigInt/.test(error));
+  assert.deepEqual(page.sent(), []);
+});
+
+test('window.quelmora is fixed, is the only global the script adds, and is defined once', async () => {
+  const page = loadPage();
+  const before = Object.keys(page.context).sort();
+  const descriptor = Object.getOwnPropertyDescriptor(page.context, 'quelmora');
+  assert.equal(descriptor.writable, false);
+  assert.equal(descriptor.configurable, false);
+  assert.ok(Object.isFrozen(page.context.quelmora));
+  assert.equal(page.context.QWebChannel, undefined, "Qt's channel client stays inside the script's function");
+  const first = page.context.quelmora;
+  page.run();
+  assert.equal(page.context.quelmora, first, 'a second run leaves the first definition');
+  assert.deepEqual(Object.keys(page.context).sort(), before);
+});
+
+test('outside the program\'s own scheme the script defines nothing', () => {
+  const page = loadPage({ protocol: 'https:' });
+  assert.equal(page.context.quelmora, undefined);
 });

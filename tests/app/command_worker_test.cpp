@@ -6,7 +6,9 @@
 #include <QThread>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "shell/plugins/notification_plugin.h"
@@ -55,6 +57,41 @@ TEST(CommandWorker, ClosingAnIdleWorkerReportsTheDrainAtOnce) {
   bool drained = false;
   worker.close([&] { drained = true; });
   EXPECT_TRUE(drained);
+}
+
+// A reply handed back just before the close has not reached the window's thread yet: the
+// drain (which ends the program) waits behind it, or the page never hears its answer.
+TEST(CommandWorker, AReplyOnItsWayWhenTheWorkerClosesArrivesBeforeTheDrain) {
+  QObject home;
+  CommandWorker worker(&home);
+  std::vector<std::string> arrived;
+  worker.hand_back([&] { arrived.push_back("reply"); });
+  worker.close([&] { arrived.push_back("drained"); });
+  EXPECT_TRUE(arrived.empty()) << "nothing reaches the window's thread inside the close";
+  ASSERT_TRUE(testing::wait_until([&] { return arrived.size() == 2; }));
+  EXPECT_EQ(arrived, (std::vector<std::string>{"reply", "drained"}));
+}
+
+// The program ends by destroying the worker, then the object replies go through: what is
+// still on its way then is dropped, never run against what is gone.
+TEST(CommandWorker, WhatIsOnItsWayWhenTheReceiverGoesIsDroppedWithoutACrash) {
+  auto home = std::make_unique<QObject>();
+  auto worker = std::make_unique<CommandWorker>(home.get());
+  std::vector<std::string> arrived;
+  std::promise<void> handed;
+  ASSERT_TRUE(worker->post([&] {
+    worker->hand_back([&] { arrived.push_back("reply"); });
+    handed.set_value();
+  }));
+  handed.get_future().wait();
+  worker->close([&] { arrived.push_back("drained"); });
+  worker.reset();
+  home.reset();
+  bool later = false;
+  QObject witness;
+  QMetaObject::invokeMethod(&witness, [&] { later = true; }, Qt::QueuedConnection);
+  ASSERT_TRUE(testing::wait_until([&] { return later; }));
+  EXPECT_TRUE(arrived.empty());
 }
 
 // An application whose command "wait" holds the worker until the test lets it go, and

@@ -81,24 +81,49 @@ TEST_F(ReadAheadTest, TheFirstCallOfEachTakesTheReplyReadAheadAndTheNextReadsAfr
   EXPECT_THAT(ready_texts(), ElementsAre("before", "behind"));
 }
 
-TEST_F(ReadAheadTest, AnyOtherCommandFirstDropsWhatWasReadAhead) {
+// A command that may write drops what was read ahead, so the board call after it reads
+// afresh; a command that only reads leaves the early reply to answer it.
+TEST_F(ReadAheadTest, ACommandThatMayWriteDropsWhatWasReadAheadAndOneThatOnlyReadsKeepsIt) {
   const struct {
     const char* command;
     Json args;
+    bool drops;
   } others[] = {
-      {"add_kanban_item", Json{{"text", "after"}, {"column", "ready"}}},
-      {"get_priorities", Json{{"date", "2026-03-07"}}},
+      {"add_kanban_item", Json{{"text", "after"}, {"column", "ready"}}, true},
+      {"save_priorities", Json{{"date", "2026-03-07"}, {"priorities", Json::array()}}, true},
+      {"get_trashed_items", Json::object(), true},
+      {"import_ics", Json{{"path", (dir.path() / "none.ics").string()}, {"date", "2026-03-07"}}, true},
+      {"get_priorities", Json{{"date", "2026-03-07"}}, false},
+      {"get_time_blocks", Json{{"date", "2026-03-07"}}, false},
+      {"get_incomplete_priorities", Json{{"date", "2026-03-06"}}, false},
+      {"get_dates_with_data", Json::object(), false},
+      {"get_brain_dump_items", Json::object(), false},
   };
   for (const auto& other : others) {
     SCOPED_TRACE(other.command);
-    const std::size_t before = ready_texts().size();
+    const std::string behind = "behind-" + std::string(other.command);
     app->read_ahead({"get_kanban_items"});
-    add_card_behind_the_program("behind-" + std::string(other.command));
-    ASSERT_TRUE(testing::invoke_sync(*app, other.command, other.args).ok);
-    const auto texts = ready_texts();
-    EXPECT_THAT(texts, Contains("behind-" + std::string(other.command)));
-    EXPECT_EQ(texts.size(), before + (std::string(other.command) == "add_kanban_item" ? 2 : 1));
+    add_card_behind_the_program(behind);
+    testing::invoke_sync(*app, other.command, other.args);
+    EXPECT_EQ(::testing::Value(ready_texts(), Contains(behind)), other.drops);
+    EXPECT_THAT(ready_texts(), Contains(behind)) << "each early reply answers one call";
   }
+}
+
+TEST_F(ReadAheadTest, AReadAheadThatFailedAnswersTheFirstCallWithTheCoresText) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "bin" / "data" / "quelmora.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE brain_dump RENAME TO away", nullptr, nullptr, nullptr), SQLITE_OK);
+  app->read_ahead({"get_brain_dump_items"});
+  ASSERT_TRUE(testing::invoke_sync(*app, "get_dates_with_data").ok) << "the read ahead has run";
+  ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE away RENAME TO brain_dump", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  const Reply early = testing::invoke_sync(*app, "get_brain_dump_items");
+  EXPECT_FALSE(early.ok);
+  EXPECT_THAT(early.text, HasSubstr("no such table: brain_dump"));
+  const Reply afresh = testing::invoke_sync(*app, "get_brain_dump_items");
+  EXPECT_TRUE(afresh.ok) << afresh.text;
 }
 
 TEST_F(ReadAheadTest, ACallWithArgumentsIsNotAnsweredFromWhatWasReadAhead) {
@@ -107,6 +132,8 @@ TEST_F(ReadAheadTest, ACallWithArgumentsIsNotAnsweredFromWhatWasReadAhead) {
   const Reply odd = testing::invoke_sync(*app, "get_kanban_items", Json{{"column", "ready"}});
   ASSERT_TRUE(odd.ok) << odd.text;
   EXPECT_EQ(Json::parse(odd.text)["ready"].size(), 1u);
+  // It only read, so the early reply still answers the first call without arguments.
+  EXPECT_THAT(ready_texts(), ElementsAre());
   EXPECT_THAT(ready_texts(), ElementsAre("behind"));
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_data.h"
 #include "gateway/invoke_handler.h"
@@ -36,7 +39,7 @@ TEST(BenchDatabase, LongDescriptionsSitOnActiveRowsAtTheTopOfTheirColumns) {
   TempDir dir;
   auto conn = open_database(dir.path() / "quelmora.db");
   ASSERT_TRUE(conn);
-  ASSERT_TRUE(bench::fill_bench_database(*conn, {3, 20, 20, true}));
+  ASSERT_TRUE(bench::fill_bench_database(*conn, {3, 20, 20}));
   AppState state(dir.path(), std::move(conn).value());
 
   auto kanban = invoke_handler(&state, "get_kanban_items", Json::object());
@@ -58,6 +61,58 @@ TEST(BenchDatabase, LongDescriptionsSitOnActiveRowsAtTheTopOfTheirColumns) {
     }
   }
   EXPECT_EQ(long_notes, 2u);
+}
+
+std::string local_date_today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// A start on the database finds today's plan, yesterday's unfinished priorities to carry
+// over and this week's statistics, as after years of use that go on until today.
+TEST(BenchDatabase, ItsDaysEndTodayWithUnfinishedPrioritiesYesterday) {
+  TempDir dir;
+  auto conn = open_database(dir.path() / "quelmora.db");
+  ASSERT_TRUE(conn);
+  const std::string before = local_date_today();
+  ASSERT_TRUE(bench::fill_bench_database(*conn, {3, 0, 0}));
+  const std::string after = local_date_today();
+  AppState state(dir.path(), std::move(conn).value());
+
+  auto dates = invoke_handler(&state, "get_dates_with_data", Json::object());
+  ASSERT_TRUE(dates && dates->ok);
+  const Json listed = Json::parse(dates->text);
+  ASSERT_EQ(listed.size(), 3u);
+  std::vector<std::string> sorted(listed.begin(), listed.end());
+  std::sort(sorted.begin(), sorted.end());
+  const std::string today = sorted.back();
+  EXPECT_TRUE(today == before || today == after) << today << " is not today, " << before;
+  EXPECT_EQ(bench::bench_date(2, 3), today);
+  EXPECT_EQ(bench::bench_date(3649), today);
+
+  auto planned = invoke_handler(&state, "get_time_blocks", Json{{"date", today}});
+  ASSERT_TRUE(planned && planned->ok);
+  EXPECT_EQ(Json::parse(planned->text).size(), 10u);
+  auto unfinished = invoke_handler(&state, "get_incomplete_priorities", Json{{"date", sorted[1]}});
+  ASSERT_TRUE(unfinished && unfinished->ok);
+  EXPECT_FALSE(Json::parse(unfinished->text).empty());
+}
+
+TEST(BenchDate, CountsCalendarDaysAcrossMonthsAndLeapYears) {
+  const struct {
+    int days_since_epoch;
+    const char* date;
+  } cases[] = {
+      {0, "1970-01-01"}, {16801, "2016-01-01"}, {16860, "2016-02-29"}, {16861, "2016-03-01"},
+      {20453, "2025-12-31"}, {20454, "2026-01-01"}, {11016, "2000-02-29"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bench::civil_date(c.days_since_epoch), c.date) << c.days_since_epoch;
+  EXPECT_EQ(bench::bench_date(0, 1), bench::civil_date(bench::bench_today()));
+  EXPECT_EQ(bench::bench_date(0, 10), bench::civil_date(bench::bench_today() - 9));
 }
 
 TEST(MakeBenchDb, WritesTheDatabaseOnceAndNeverOverwritesIt) {

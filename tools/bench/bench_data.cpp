@@ -1,6 +1,7 @@
 #include "bench_data.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "store/queries.h"
 
@@ -53,7 +54,7 @@ std::string markdown_section(int n) {
 DbStatus fill_bench_database(Connection& db, const BenchDatabaseShape& shape) {
   QUELMORA_TRY(db.execute("BEGIN"));
   for (int day = 0; day < shape.days; ++day) {
-    const std::string date = bench_date(day);
+    const std::string date = bench_date(day, shape.days);
     for (int k = 0; k < 5; ++k) {
       QUELMORA_TRY(execute_with(db, "INSERT INTO priorities (id, date, sort_order, text, done) VALUES (?1, ?2, ?3, ?4, ?5)",
                                 "p" + std::to_string(day) + "-" + std::to_string(k), date, k,
@@ -88,19 +89,30 @@ DbStatus fill_bench_database(Connection& db, const BenchDatabaseShape& shape) {
                               trashed ? 1 : 0, "-" + std::to_string(i % 60) + " days",
                               "-" + std::to_string(i % 400) + " days"));
   }
-  if (shape.large_descriptions) {
-    for (const LargeDescription& row : kLargeDescriptions) {
-      const std::string sql =
-          std::string("UPDATE ") + row.table + " SET text = ?2, description = ?3 WHERE id = ?1";
-      QUELMORA_TRY(execute_with(db, sql, row.id, row.text, bench_markdown(row.bytes)));
-    }
+  for (const LargeDescription& row : kLargeDescriptions) {
+    const std::string sql = std::string("UPDATE ") + row.table + " SET text = ?2, description = ?3 WHERE id = ?1";
+    QUELMORA_TRY(execute_with(db, sql, row.id, row.text, bench_markdown(row.bytes)));
   }
   return db.execute("COMMIT");
 }
 
-std::string bench_date(int index) {
-  // Civil date from a day count (Howard Hinnant's algorithm), starting at 2016-01-01.
-  int z = 16801 + index + 719468;  // days since 1970-01-01 of 2016-01-01 is 16801
+std::string bench_date(int index, int days) { return civil_date(bench_today() - (days - 1) + index); }
+
+int bench_today() {
+  static const int today = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    // The local calendar date, counted as if it were a UTC one.
+    local.tm_isdst = 0;
+    return static_cast<int>(timegm(&local) / 86400);
+  }();
+  return today;
+}
+
+std::string civil_date(int days_since_epoch) {
+  // Civil date from a day count (Howard Hinnant's algorithm).
+  int z = days_since_epoch + 719468;
   const int era = z / 146097;
   const int doe = z - era * 146097;
   const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
@@ -110,7 +122,7 @@ std::string bench_date(int index) {
   const int d = doy - (153 * mp + 2) / 5 + 1;
   const int m = mp < 10 ? mp + 3 : mp - 9;
   y += m <= 2;
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
   return text;
 }

@@ -10,14 +10,14 @@
 namespace quelmora::bench {
 
 struct BenchDatabaseShape {
-  int days = 3650;                  // dates, each with 5 priorities and 10 time blocks
-  int cards = 5000;                 // kanban rows over every column and status
-  int notes = 5000;                 // brain-dump rows over every status
-  bool large_descriptions = false;  // the rows listed below get long Markdown descriptions
+  int days = 3650;   // dates ending today, each with 5 priorities and 10 time blocks
+  int cards = 5000;  // kanban rows over every column and status
+  int notes = 5000;  // brain-dump rows over every status
 };
 
-// Rows that carry a long description when `large_descriptions` is set. The cards are the
-// first of their columns ("ready" and "inProgress"); the notes are active.
+// Rows that carry a long description, in every database of this shape that has them, so
+// the in-process benchmarks read what the window reads. The cards are the first of their
+// columns ("ready" and "inProgress"); the notes are active.
 struct LargeDescription {
   const char* table;  // "kanban" or "brain_dump"
   const char* id;
@@ -35,8 +35,17 @@ inline constexpr LargeDescription kLargeDescriptions[] = {
 // transaction. Fails on the first statement that fails.
 DbStatus fill_bench_database(Connection& db, const BenchDatabaseShape& shape);
 
-// The date text of day `index` counted from 2016-01-01.
-std::string bench_date(int index);
+// The date text of day `index` of `days` dates that end today: day days - 1 is today's
+// local date, so a start on the database finds today, yesterday's unfinished priorities
+// and recent statistics as a user who kept the planner for years would.
+std::string bench_date(int index, int days = BenchDatabaseShape{}.days);
+
+// Today's local date as days since 1970-01-01, read once per process so every date of
+// one run agrees.
+int bench_today();
+
+// The date text of a day counted from 1970-01-01.
+std::string civil_date(int days_since_epoch);
 
 // Ordinary Markdown (headings, paragraphs with emphasis, code and links, lists, task
 // lists, quotations, code blocks, tables, rules) in Korean and English, exactly `bytes`

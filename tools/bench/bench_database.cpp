@@ -21,9 +21,9 @@ void must(DbStatus status) {
 
 std::unique_ptr<AppState> open_bench_database(const BenchDatabaseShape& shape) {
   static std::mutex mutex;
-  static std::map<std::tuple<int, int, int, bool>, std::filesystem::path> built;
+  static std::map<std::tuple<int, int, int>, std::filesystem::path> built;
   std::lock_guard<std::mutex> lock(mutex);
-  const auto key = std::make_tuple(shape.days, shape.cards, shape.notes, shape.large_descriptions);
+  const auto key = std::make_tuple(shape.days, shape.cards, shape.notes);
   auto it = built.find(key);
   if (it == built.end()) {
     const auto dir = std::filesystem::temp_directory_path() /

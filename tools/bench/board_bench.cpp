@@ -1,4 +1,5 @@
-// The board commands through the gateway on 5,000 cards and 5,000 notes in every status.
+// The board commands through the gateway on 5,000 cards and 5,000 notes in every status,
+// four of them with the long descriptions the window's benchmark opens.
 
 #include "bench_database.h"
 #include "platform/clock.h"

@@ -1,8 +1,9 @@
 // quelmora-make-bench-db DATA_DIR
 //
 // Writes DATA_DIR/quelmora.db shaped like ten years of daily use (the same rows as the
-// in-process benchmarks, plus a few long Markdown descriptions) for the benchmarks and
-// end-to-end tests of the real window. An existing database is never touched.
+// in-process benchmarks, with their few long Markdown descriptions; the last day is
+// today) for the benchmarks and end-to-end tests of the real window. An existing database
+// is never touched.
 
 #include <filesystem>
 #include <iostream>
@@ -35,8 +36,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  bench::BenchDatabaseShape shape;
-  shape.large_descriptions = true;
+  const bench::BenchDatabaseShape shape;
   if (auto filled = bench::fill_bench_database(*conn, shape); !filled) {
     std::cerr << "cannot write the rows: " << db_error_text(std::move(filled).error()) << "\n";
     return 1;

@@ -7,6 +7,14 @@ build=${1:-$root/build-fuzz}
 seconds=${QUELMORA_FUZZ_SECONDS:-30}
 
 if ! command -v clang++ >/dev/null; then
+  # A developer's machine may go without; in CI (and under tools/test.sh) a run that
+  # silently fuzzed nothing would pass for one that fuzzed and found nothing.
+  ci=${CI:-}
+  if [[ -n ${QUELMORA_REQUIRE_ALL_TESTS:-} || ( -n $ci && ! $ci =~ ^(0|false|FALSE|False|no|NO|off|OFF)$ ) ]]; then
+    echo "fuzz: clang++ not found, so the fuzz targets cannot run; install clang (tools/setup.sh)" >&2
+    echo "fuzz: 0 passed, 1 failed"
+    exit 1
+  fi
   echo "fuzz: clang++ not found, skipping"
   exit 0
 fi

@@ -18,6 +18,7 @@
 #include "shell/plugins/opener_plugin.h"
 #include "shell/runtime/fatal.h"
 #include "shell/runtime/pending_saves.h"
+#include "shell/runtime/qt_translations.h"
 #include "shell/web/app_scheme.h"
 #include "shell/web/bridge.h"
 #include "shell/web/drawing_mode.h"
@@ -28,8 +29,8 @@ namespace quelmora::shell {
 
 namespace {
 
-// The two boards are the largest replies a start waits for; the page's bridge asks for
-// them first (shell/web/bridge.cpp), and the database is open well before it does.
+// The two boards are the largest replies a start waits for, and the database is open
+// well before the page's script has loaded and asks for them.
 const std::vector<std::string> kStartReads{"get_brain_dump_items", "get_kanban_items"};
 
 // The program reads no command-line arguments; Qt still wants an argv.
@@ -96,6 +97,8 @@ Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
   // The window only hides on close; the tray decides when the program ends.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(context.default_icon)));
+  // Before any dialog or message box can be asked for.
+  app->qt_translations_ = install_qt_translations();
 
   app->context_ = std::move(context);
   app->plugins_ = std::move(plugins_);
@@ -277,7 +280,9 @@ Reply Application::answer_program_command(const std::string& command, const Json
       read_ahead_.erase(kept);
       return reply;
     }
-    read_ahead_.clear();
+    // A command that may have written leaves what was read before it stale; a read
+    // leaves it as true as it was.
+    if (!command_only_reads(command)) read_ahead_.clear();
   }
   return run_program_command(command, args);
 }

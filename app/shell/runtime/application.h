@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <QTranslator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -108,8 +109,9 @@ class Application {
   void invoke(const InvokeRequest& request, Responder respond);
 
   // Runs `commands` (without arguments) on the command worker now, ahead of the page,
-  // and keeps their replies for the page's first calls of them. What is kept answers
-  // only while nothing else has run: the first other command drops it all.
+  // and keeps their replies for the page's first calls of them without arguments. What
+  // is kept answers only while nothing has changed the database: the first command that
+  // does not only read (in the core's command table) drops it all.
   void read_ahead(std::vector<std::string> commands);
 
   QWebEngineProfile* profile() const { return profile_; }
@@ -131,6 +133,7 @@ class Application {
   Reply answer_program_command(const std::string& command, const Json& args);
 
   std::unique_ptr<QApplication> owned_qt_app_;
+  std::unique_ptr<QTranslator> qt_translations_;  // removes itself from the application when destroyed
   AppContext context_;
   std::vector<std::unique_ptr<Plugin>> plugins_;
   SetupHook setup_;

@@ -8,6 +8,7 @@
 
 #include "shell/runtime/application.h"
 #include "shell/web/app_scheme.h"
+#include "shell/web/bridge_script.h"
 
 namespace quelmora::shell {
 
@@ -15,96 +16,18 @@ namespace {
 
 constexpr char kOwnOriginOnlyText[] = "calls from outside the program's own page are refused";
 
-// Loads the channel's client (served by Qt itself) and defines window.quelmora. Calls
-// made before the channel is up wait for it, so the page may invoke at once.
-//
-// The two boards are the largest replies a start waits for. They are asked for as soon
-// as the channel is up, so the core reads them and the channel carries them while the
-// page's own script is still loading; the page's first call for each, with no
-// arguments, then takes the reply held here. Any program command sent in between that
-// is not one of the reads below may have changed the boards, so it drops what is held;
-// the shell's own calls (plugin:...) never touch the database.
-constexpr char kBridgeScript[] = R"JS(
-(function () {
-  'use strict';
-  if (window.quelmora || location.protocol !== 'quelmora:' || typeof qt === 'undefined') return;
-  var QWebChannel = (function () {
-    var module = { exports: {} };
-    %1
-    return module.exports.QWebChannel || QWebChannel;
-  })();
-  var EARLY_READS = ['get_brain_dump_items', 'get_kanban_items'];
-  var READS_THAT_KEEP_THEM = EARLY_READS.concat([
-    'get_priorities', 'get_time_blocks', 'get_incomplete_priorities', 'get_dates_with_data'
-  ]);
-  var NO_ARGUMENTS = '{}';
-  var pending = new Map();
-  var held = new Map();
-  var nextId = 1;
-  function send(bridge, name, text) {
-    return new Promise(function (resolve, reject) {
-      var id = nextId++;
-      pending.set(id, { resolve: resolve, reject: reject });
-      bridge.invoke(id, name, text);
-    });
-  }
-  var ready = new Promise(function (resolve) {
-    new QWebChannel(qt.webChannelTransport, function (channel) {
-      var bridge = channel.objects.quelmora;
-      bridge.replied.connect(function (id, ok, text) {
-        var call = pending.get(id);
-        if (!call) return;
-        pending.delete(id);
-        if (!ok) { call.reject(text); return; }
-        try { call.resolve(JSON.parse(text)); } catch (e) { call.reject(String(e)); }
-      });
-      EARLY_READS.forEach(function (name) {
-        var reply = send(bridge, name, NO_ARGUMENTS);
-        // Held until asked for; a failure is the asker's to handle, not an unhandled one.
-        reply.catch(function () {});
-        held.set(name, reply);
-      });
-      resolve(bridge);
-    });
-  });
-  function invoke(name, args) {
-    return new Promise(function (resolve, reject) {
-      var text;
-      try {
-        text = JSON.stringify(args === undefined || args === null ? {} : args);
-      } catch (e) {
-        reject(String(e));
-        return;
-      }
-      name = String(name);
-      ready.then(function (bridge) {
-        var early = text === NO_ARGUMENTS ? held.get(name) : undefined;
-        if (early) {
-          held.delete(name);
-          early.then(resolve, reject);
-          return;
-        }
-        if (READS_THAT_KEEP_THEM.indexOf(name) < 0 && name.indexOf('plugin:') !== 0) held.clear();
-        send(bridge, name, text).then(resolve, reject);
-      });
-    });
-  }
-  Object.defineProperty(window, 'quelmora', {
-    value: Object.freeze({ invoke: invoke }),
-    writable: false,
-    configurable: false,
-    enumerable: false,
-  });
-})();
-)JS";
-
 QString web_channel_client() {
   QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll());
 }
 
-QString bridge_script_source() { return QString::fromUtf8(kBridgeScript).arg(web_channel_client()); }
+// Qt's channel client (served by Qt itself) and the script that defines window.quelmora
+// with it, in one function of their own so that neither adds to the page's globals.
+QString bridge_script_source() {
+  return QStringLiteral("(function () {\n") + web_channel_client() + QStringLiteral("\n") +
+         QString::fromUtf8(kBridgeScript) + QStringLiteral("\n})();\n");
+}
 
 }  // namespace
 

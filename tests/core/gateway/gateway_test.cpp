@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/test_store.h"
 
 namespace quelmora::testing {
@@ -18,6 +20,54 @@ TEST(GatewayTable, RegistersTheThirtyFourCommandsInOrder) {
       "export_csv", "get_stats", "attach_file", "open_attachment", "update_brain_dump_attachments",
       "update_kanban_attachments"};
   EXPECT_EQ(command_names(), expected);
+}
+
+// The commands whose bodies only read: a reply read before one of them is still what a
+// read after it would answer. Everything else may write, even a listing.
+TEST(GatewayTable, OnlyTheListingsThatWriteNothingAndTheStatisticsOnlyRead) {
+  std::vector<std::string_view> reading;
+  for (const auto& signature : command_signatures()) {
+    if (signature.only_reads) reading.push_back(signature.name);
+    EXPECT_EQ(command_only_reads(signature.name), signature.only_reads) << signature.name;
+  }
+  EXPECT_EQ(reading, (std::vector<std::string_view>{"get_priorities", "get_time_blocks", "get_brain_dump_items",
+                                                     "get_kanban_items", "get_archived_items",
+                                                     "get_incomplete_priorities", "get_dates_with_data", "get_stats"}));
+  for (const char* name : {"Get_kanban_items", "", "plugin:dialog|open", "get_trashed_items"}) {
+    EXPECT_FALSE(command_only_reads(name)) << '"' << name << '"';
+  }
+}
+
+TEST_F(Gateway, ACommandThatOnlyReadsChangesNoRow) {
+  sql("INSERT INTO priorities (id, date, sort_order, text, done) VALUES ('p', '2026-03-06', 0, 'a', 0);"
+      "INSERT INTO time_blocks (id, date, start_slot, end_slot, title, category) "
+      "VALUES ('b', '2026-03-07', 0, 2, 't', 'work');"
+      "INSERT INTO day_index (date) VALUES ('2026-03-06'), ('2026-03-07');"
+      "INSERT INTO kanban (id, text, column_name, sort_order) VALUES ('k', 'k', 'ready', 0);"
+      "INSERT INTO brain_dump (id, text, done, description) VALUES ('n', 'n', 0, '');"
+      "INSERT INTO kanban (id, text, column_name, sort_order, status) VALUES ('a', 'a', 'done', 0, 'archived');"
+      // a row the trash's listing purges on its way
+      "INSERT INTO brain_dump (id, text, done, description, status, deleted_at) "
+      "VALUES ('old', 'old', 0, '', 'deleted', datetime('now', '-40 days'));");
+  const std::map<std::string_view, std::string> args = {
+      {"get_priorities", R"({"date":"2026-03-06"})"},
+      {"get_time_blocks", R"({"date":"2026-03-07"})"},
+      {"get_incomplete_priorities", R"({"date":"2026-03-06"})"},
+      {"get_stats", R"({"startDate":"2026-03-01","endDate":"2026-03-31"})"},
+  };
+  const auto changes = [&] { return std::stoll(scalar("SELECT total_changes()")); };
+  for (const auto& signature : command_signatures()) {
+    if (!signature.only_reads) continue;
+    SCOPED_TRACE(signature.name);
+    const std::string name(signature.name);
+    const auto found = args.find(signature.name);
+    const long long before = changes();
+    ok(name, found == args.end() ? "{}" : found->second);
+    EXPECT_EQ(changes(), before);
+  }
+  const long long before = changes();
+  ok("get_trashed_items");
+  EXPECT_GT(changes(), before) << "the trash's listing writes, so it is not one of them";
 }
 
 TEST_F(Gateway, NamesMatchExactly) {

@@ -1,5 +1,6 @@
-// The real window on ten years of use (quelmora-make-bench-db: 3,650 days, 5,000 cards,
-// 5,000 notes, long descriptions): it starts, a kanban column scrolls to its last card,
+// The real window on ten years of use (quelmora-make-bench-db: 3,650 days ending today,
+// 5,000 cards, 5,000 notes, long descriptions): it starts with yesterday's unfinished
+// priorities on offer, a kanban column scrolls to its last card,
 // a card dragged to another column is stored there, and the 1-MiB description opens in
 // its dialog with the window still answering.
 import assert from 'node:assert/strict';
@@ -64,6 +65,22 @@ describe('ten years of use in the real window', () => {
     await page.waitForSelector('.kanban-col[data-column="inProgress"] [data-kanban-id="k2"]');
     const header = await page.$eval('.kanban-col[data-column="ready"]', (c) => c.textContent);
     assert.match(header, /1000/, 'the column counts its thousand cards');
+  });
+
+  test('the decade ends today: yesterday\'s unfinished priorities are offered, and skipping closes the offer', STEP, async () => {
+    const offer = await page.waitForFunction(
+      () => {
+        const dialog = document.querySelector('.block-modal[role="dialog"]');
+        return dialog && dialog.textContent.includes('어제 미완료 항목') ? dialog.textContent : null;
+      },
+      { timeout: 30000 },
+    );
+    assert.match(await offer.jsonValue(), /우선순위 \d/);
+    await page.evaluate(() => {
+      const skip = [...document.querySelectorAll('.block-modal button')].find((b) => b.textContent.trim() === '건너뛰기');
+      skip.click();
+    });
+    await page.waitForFunction(() => !document.querySelector('.block-modal'), { timeout: 20000 });
   });
 
   test('the Ready column scrolls to its last card', async () => {

@@ -4,7 +4,8 @@
 //   cold start  process start -> the first frame on screen that shows the loaded planner
 //               (the X server's pixels are watched for the accent colour of today's cell
 //               in the calendar; no DevTools client is attached), fresh folders each run
-//   memory      PSS summed over every process of the program, 2 s after that frame
+//   memory      PSS and USS (each program's own pages: Private_Clean + Private_Dirty)
+//               summed over every process of the program, 2 s after that frame
 //   runs        interleaved: program empty, Chromium empty, program ten years, ...
 //   drag        a card dragged between kanban columns on the ten-years board: latency of
 //               the pointer event that starts the drag, of the moves, and of the drop
@@ -90,12 +91,20 @@ async function processesOf(pid, marker) {
   return [...all];
 }
 
-async function pssKiB(pids) {
-  let total = 0;
+// One line of /proc/PID/smaps_rollup, in KiB.
+const rollupKiB = (rollup, field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(rollup)[1]);
+
+// PSS and USS summed over `pids`, in KiB. PSS charges each shared page in part to every
+// process that maps it, so it falls when other programs share the engine's libraries;
+// USS (Private_Clean + Private_Dirty) counts only the pages no other process maps: each
+// program's own memory, whatever else runs.
+async function memoryKiB(pids) {
+  const total = { pss: 0, uss: 0 };
   for (const pid of pids) {
     try {
       const rollup = await fs.readFile(`/proc/${pid}/smaps_rollup`, 'utf8');
-      total += Number(/^Pss:\s+(\d+) kB/m.exec(rollup)[1]);
+      total.pss += rollupKiB(rollup, 'Pss');
+      total.uss += rollupKiB(rollup, 'Private_Clean') + rollupKiB(rollup, 'Private_Dirty');
     } catch {
       // ended meanwhile
     }
@@ -161,9 +170,9 @@ async function measureStart(launch) {
     const seen = await watcher.seen;
     await sleep(SETTLE_MS);
     const pids = await processesOf(proc.pid, marker);
-    const pss = await pssKiB(pids);
+    const memory = await memoryKiB(pids);
     await endAll(proc, pids);
-    return { ms: seen - started, pssMiB: pss / 1024, processes: pids.length };
+    return { ms: seen - started, pssMiB: memory.pss / 1024, ussMiB: memory.uss / 1024, processes: pids.length };
   } catch (error) {
     watcher.stop();
     await endAll(proc, await processesOf(proc.pid, marker));
@@ -402,6 +411,20 @@ async function tenYearsFolder(template, withPathological, exe) {
   return dir;
 }
 
+// The decade ends today, so every start offers yesterday's unfinished priorities over
+// the whole frame; the measured clicks and drags begin once the offer is skipped.
+async function skipCarryOver(page) {
+  await page.waitForFunction(
+    () => [...document.querySelectorAll('.block-modal')].some((dialog) => dialog.textContent.includes('어제 미완료 항목')),
+    { timeout: 60000 },
+  );
+  await page.evaluate(() => {
+    const skip = [...document.querySelectorAll('.block-modal button')].find((button) => button.textContent.trim() === '건너뛰기');
+    skip.click();
+  });
+  await page.waitForFunction(() => !document.querySelector('.block-modal'), { timeout: 60000 });
+}
+
 const DRAG_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_DRAG_TIMEOUT_MS ?? 60000);
 
 // Windows of this build, and of the baseline build when QUELMORA_BENCH_BASELINE_EXE names
@@ -413,6 +436,7 @@ async function dragWindow(template, exe, result, withInvoke) {
   const { page } = app;
   try {
     await app.waitForInterface(60000);
+    await skipCarryOver(page);
     await page.evaluate(INSTALL_INPUT_TIMING);
     result.cards = await page.$$eval('.kanban-item', (l) => l.length);
     // A card in view, from Ready to In Progress and from In Progress to Ready in turn.
@@ -470,6 +494,7 @@ async function previewOnce(template, id, exe) {
   const { page } = app;
   try {
     await app.waitForInterface(60000);
+    await skipCarryOver(page);
     const long = PATHOLOGICAL.filter(([, , d]) => d.length >= 100000);
     for (const [cardId, text, description] of long) {
       const reply = await app.invoke('update_kanban_item', { id: cardId, text, description });
@@ -478,6 +503,7 @@ async function previewOnce(template, id, exe) {
     if (long.length) {
       await page.reload();
       await app.waitForInterface(60000);
+      await skipCarryOver(page);
     }
     await page.waitForSelector(`[data-kanban-id="${id}"]`, { timeout: 60000 });
     // text: the preview holds text (plain or rendered); top: a rendered block is in it;
@@ -562,7 +588,10 @@ const TABLE_HEAD = ['| measure | min | median | max | n | unit |', '|---|---|---
 // leaves the figures of the parts it finished.
 function reportStarts(starts) {
   const s = Object.fromEntries(
-    Object.entries(starts).map(([k, list]) => [k, { ms: stats(list.map((r) => r.ms)), pss: stats(list.map((r) => r.pssMiB)) }]),
+    Object.entries(starts).map(([k, list]) => [
+      k,
+      { ms: stats(list.map((r) => r.ms)), pss: stats(list.map((r) => r.pssMiB)), uss: stats(list.map((r) => r.ussMiB)) },
+    ]),
   );
   const startRatioTen = s.programTenYears.ms.median / s.programEmpty.ms.median;
   const pssRatioTen = s.programTenYears.pss.median / s.programEmpty.pss.median;
@@ -576,12 +605,17 @@ function reportStarts(starts) {
     row('PSS, program, empty', s.programEmpty.pss, 'MiB', 1),
     row('PSS, Chromium --app, empty', s.chromiumEmpty.pss, 'MiB', 1),
     row('PSS, program, ten years', s.programTenYears.pss, 'MiB', 1),
+    row('own memory (USS), program, empty', s.programEmpty.uss, 'MiB', 1),
+    row('own memory (USS), Chromium --app, empty', s.chromiumEmpty.uss, 'MiB', 1),
+    row('own memory (USS), program, ten years', s.programTenYears.uss, 'MiB', 1),
     ...(s.baselineEmpty
       ? [
           row('cold start to loaded frame, baseline build, empty', s.baselineEmpty.ms, 'ms'),
           row('cold start to loaded frame, baseline build, ten years', s.baselineTenYears.ms, 'ms'),
           row('PSS, baseline build, empty', s.baselineEmpty.pss, 'MiB', 1),
           row('PSS, baseline build, ten years', s.baselineTenYears.pss, 'MiB', 1),
+          row('own memory (USS), baseline build, empty', s.baselineEmpty.uss, 'MiB', 1),
+          row('own memory (USS), baseline build, ten years', s.baselineTenYears.uss, 'MiB', 1),
           `  baseline ten-years / empty: start ${fmt(s.baselineTenYears.ms.median / s.baselineEmpty.ms.median, 2)} x, PSS ${fmt(s.baselineTenYears.pss.median / s.baselineEmpty.pss.median, 2)} x`,
         ]
       : []),
@@ -590,6 +624,7 @@ function reportStarts(starts) {
     `  ten-years PSS <= 1.3 x empty: ${fmt(pssRatioTen, 2)} x, ${verdict(pssRatioTen <= 1.3)}`,
     `  empty start <= 0.8 x Chromium's: ${fmt(startRatioPeer, 2)} x, ${verdict(startRatioPeer <= 0.8)}`,
     `  PSS <= 0.65 x Chromium's: ${fmt(pssRatioPeer, 2)} x, ${verdict(pssRatioPeer <= 0.65)}`,
+    `  (own memory beside them: ten years / empty ${fmt(s.programTenYears.uss.median / s.programEmpty.uss.median, 2)} x, empty / Chromium's ${fmt(s.programEmpty.uss.median / s.chromiumEmpty.uss.median, 2)} x)`,
   ];
 }
 
