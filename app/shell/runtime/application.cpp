@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/stop_request.h"
 #include "shell/plugins/opener_plugin.h"
 #include "shell/runtime/fatal.h"
 #include "shell/runtime/pending_saves.h"
@@ -221,7 +222,18 @@ void Application::quit(int code) {
   for (const auto& window : windows_) {
     if (auto* view = window->findChild<QWebEngineView*>()) pages.append(view->page());
   }
-  flush_pending_saves(pages, kFlushTimeoutMs, [this, code] { commands_->close([this, code] { exit(code); }); });
+  flush_pending_saves(
+      pages, kFlushTimeoutMs,
+      [this] {
+        // The saves the page held are on their way: from here on, what is typed would be
+        // refused, so there is no window left to type in.
+        for (const auto& window : windows_) window->hide();
+        notify_test_observer(Json{{"event", "windows-hidden"}});
+        // A copy of gigabytes or an import of thousands of events gives up, leaving
+        // nothing half done, rather than hold the end of the program for minutes.
+        request_stop();
+      },
+      [this, code] { commands_->close([this, code] { exit(code); }); });
 }
 
 void Application::quit_for_session_end(int code) {
