@@ -32,10 +32,28 @@ namespace {
 // them first (shell/web/bridge.cpp), and the database is open well before it does.
 const std::vector<std::string> kStartReads{"get_brain_dump_items", "get_kanban_items"};
 
-// The program reads no command-line arguments; Qt still wants an argv.
-int g_argc = 1;
+// WebRTC reaches the network past the page's Content-Security-Policy. Without a proxy,
+// which the program never sets, this policy leaves it no UDP at all: no STUN request, no
+// UDP relay, leaves the machine.
+constexpr char kEngineSwitches[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+// The program reads no command-line arguments; Qt still wants an argv, and the web
+// engine takes its own switches from there, after the marker.
 char g_arg0[] = "quelmora";
-char* g_argv[] = {g_arg0, nullptr};
+char g_engine_marker[] = "--webEngineArgs";
+char g_engine_switches[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+char* g_argv[] = {g_arg0, g_engine_marker, g_engine_switches, nullptr};
+int g_argc = 3;
+
+// Qt 6.4 reads the engine's switches from the environment alone once the variable is
+// set (as it is to run without a GPU), and from argv only when it is not.
+void add_engine_switches_to_environment() {
+  if (!qEnvironmentVariableIsSet(kEngineSwitchesVariable)) return;
+  QByteArray switches = qgetenv(kEngineSwitchesVariable);
+  if (switches.contains(kEngineSwitches)) return;
+  qputenv(kEngineSwitchesVariable, switches.trimmed() + ' ' + kEngineSwitches);
+}
 
 Status<std::string> check_context(const AppContext& context) {
   if (context.config.windows.empty()) return Err{std::string("the configuration has no window")};
@@ -85,6 +103,7 @@ Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
     // program keeps standard error for its fatal messages.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     register_app_scheme();
+    add_engine_switches_to_environment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app->owned_qt_app_ = std::make_unique<QApplication>(g_argc, g_argv);
   }
