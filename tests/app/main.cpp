@@ -6,7 +6,17 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/stop_request.h"
 #include "shell/web/app_scheme.h"
+
+namespace {
+
+// A quit asks long commands to stop for the rest of the process; the tests share one.
+class ClearStopRequest : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { quelmora::clear_stop_request(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,6 +28,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", runtime);
   }
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ClearStopRequest);
   // Death tests start the test binary afresh instead of forking a process that already
   // runs Qt's threads.
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -62,11 +62,43 @@ TEST(Navigation, EveryRequestIsJudgedByOneRule) {
       {"https://example.org/", Type::NavigationTypeRedirect, true, true, V::Refuse},
       {"https://example.org/", Type::NavigationTypeOther, true, true, V::Refuse},
       {"https://example.org/", Type::NavigationTypeTyped, true, false, V::Refuse},
+      // Addresses that leave the page for an empty or a made-up document.
+      {"about:blank", Type::NavigationTypeLinkClicked, true, true, V::Refuse},
+      {"about:blank", Type::NavigationTypeTyped, true, true, V::Refuse},
+      {"about:srcdoc", Type::NavigationTypeOther, true, true, V::Refuse},
+      {"blob:quelmora://localhost/0f6e", Type::NavigationTypeLinkClicked, true, true, V::Refuse},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(judge_navigation(QUrl(c.url), c.type, c.main_frame, c.page_requested, QUrl(c.showing)), c.verdict)
         << c.url << " showing " << c.showing << " type " << static_cast<int>(c.type) << (c.main_frame ? " main" : " frame")
         << (c.page_requested ? " after the first load" : " first");
+  }
+}
+
+// window.open() and links with a target: the page never gets a second window, and only a
+// request that came with the user's click may hand an outside address on (the shell then
+// asks whether the click was on a link of a rendered description).
+TEST(Navigation, NewWindowsNeverOpenAndOutsideAddressesNeedTheUsersClick) {
+  struct NewWindow {
+    const char* url;
+    bool user_initiated;
+    V verdict;
+  };
+  const NewWindow cases[] = {
+      {"https://example.org/", true, V::OpenOutside},
+      {"mailto:a@example.org", true, V::OpenOutside},
+      {"https://example.org/", false, V::Refuse},
+      {"http://127.0.0.1:9/", false, V::Refuse},
+      {"mailto:a@example.org", false, V::Refuse},
+      {"about:blank", true, V::Refuse},
+      {"", true, V::Refuse},
+      {"quelmora://localhost/index.html", true, V::Refuse},
+      {"file:///etc/passwd", true, V::Refuse},
+      {"javascript:alert(1)", true, V::Refuse},
+  };
+  for (const NewWindow& c : cases) {
+    EXPECT_EQ(judge_new_window(QUrl(c.url), c.user_initiated), c.verdict)
+        << c.url << (c.user_initiated ? " after a click" : " from a script");
   }
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/stop_request.h"
 #include "shell/plugins/opener_plugin.h"
 #include "shell/runtime/fatal.h"
 #include "shell/runtime/pending_saves.h"
@@ -33,10 +34,28 @@ namespace {
 // well before the page's script has loaded and asks for them.
 const std::vector<std::string> kStartReads{"get_brain_dump_items", "get_kanban_items"};
 
-// The program reads no command-line arguments; Qt still wants an argv.
-int g_argc = 1;
+// WebRTC reaches the network past the page's Content-Security-Policy. Without a proxy,
+// which the program never sets, this policy leaves it no UDP at all: no STUN request, no
+// UDP relay, leaves the machine.
+constexpr char kEngineSwitches[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+// The program reads no command-line arguments; Qt still wants an argv, and the web
+// engine takes its own switches from there, after the marker.
 char g_arg0[] = "quelmora";
-char* g_argv[] = {g_arg0, nullptr};
+char g_engine_marker[] = "--webEngineArgs";
+char g_engine_switches[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+char* g_argv[] = {g_arg0, g_engine_marker, g_engine_switches, nullptr};
+int g_argc = 3;
+
+// Qt 6.4 reads the engine's switches from the environment alone once the variable is
+// set (as it is to run without a GPU), and from argv only when it is not.
+void add_engine_switches_to_environment() {
+  if (!qEnvironmentVariableIsSet(kEngineSwitchesVariable)) return;
+  QByteArray switches = qgetenv(kEngineSwitchesVariable);
+  if (switches.contains(kEngineSwitches)) return;
+  qputenv(kEngineSwitchesVariable, switches.trimmed() + ' ' + kEngineSwitches);
+}
 
 Status<std::string> check_context(const AppContext& context) {
   if (context.config.windows.empty()) return Err{std::string("the configuration has no window")};
@@ -86,6 +105,7 @@ Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
     // program keeps standard error for its fatal messages.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     register_app_scheme();
+    add_engine_switches_to_environment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app->owned_qt_app_ = std::make_unique<QApplication>(g_argc, g_argv);
   }
@@ -226,7 +246,18 @@ void Application::quit(int code) {
   for (const auto& window : windows_) {
     if (auto* view = window->findChild<QWebEngineView*>()) pages.append(view->page());
   }
-  flush_pending_saves(pages, kFlushTimeoutMs, [this, code] { commands_->close([this, code] { exit(code); }); });
+  flush_pending_saves(
+      pages, kFlushTimeoutMs,
+      [this] {
+        // The saves the page held are on their way: from here on, what is typed would be
+        // refused, so there is no window left to type in.
+        for (const auto& window : windows_) window->hide();
+        notify_test_observer(Json{{"event", "windows-hidden"}});
+        // A copy of gigabytes or an import of thousands of events gives up, leaving
+        // nothing half done, rather than hold the end of the program for minutes.
+        request_stop();
+      },
+      [this, code] { commands_->close([this, code] { exit(code); }); });
 }
 
 void Application::quit_for_session_end(int code) {

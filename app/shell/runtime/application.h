@@ -95,9 +95,10 @@ class Application {
   void exit(int code);
   std::optional<int> requested_exit() const { return requested_exit_; }
 
-  // The one orderly way out: the pages send the saves they still hold back (waited for
-  // at most kFlushTimeoutMs), the commands already sent run to their end, then exit(code).
-  // The window stays responsive meanwhile; a second call while quitting does nothing.
+  // The one orderly way out: the pages send the saves they still hold back, then the
+  // windows are hidden and a long command still running is asked to stop; once the saves
+  // are answered (waited for at most kFlushTimeoutMs) the commands already sent run to
+  // their end, then exit(code). A second call while quitting does nothing.
   void quit(int code);
   bool quitting() const { return quitting_; }
   // quit(code) for a session that is ending: returns once the program is ready to end,

@@ -27,13 +27,22 @@ constexpr char kFlushSettled[] = "window.__quelmoraFlushSettled === true";
 constexpr int kPollIntervalMs = 20;
 
 struct Flush {
+  int starting = 0;
   int waiting = 0;
+  std::function<void()> sent;
   std::function<void()> done;
 
+  void one_started() {
+    if (--starting == 0) all_sent();
+  }
   void one_settled() {
     if (--waiting == 0) finish();
   }
+  void all_sent() {
+    if (auto call = std::exchange(sent, nullptr)) call();
+  }
   void finish() {
+    all_sent();
     if (auto call = std::exchange(done, nullptr)) call();
   }
 };
@@ -56,17 +65,25 @@ void poll(const std::shared_ptr<Flush>& flush, QPointer<QWebEnginePage> page) {
 
 }  // namespace
 
-void flush_pending_saves(const QList<QPointer<QWebEnginePage>>& pages, int timeout_ms, std::function<void()> done) {
+void flush_pending_saves(const QList<QPointer<QWebEnginePage>>& pages, int timeout_ms, std::function<void()> sent,
+                         std::function<void()> done) {
   auto flush = std::make_shared<Flush>();
+  flush->sent = std::move(sent);
   flush->done = std::move(done);
-  flush->waiting = 1;  // released below, once every page has been asked
+  // Both released below, once every page has been asked.
+  flush->starting = 1;
+  flush->waiting = 1;
   // The deadline keeps the flush alive even should a page never call back.
   QTimer::singleShot(timeout_ms, [flush] { flush->finish(); });
   for (const QPointer<QWebEnginePage>& page : pages) {
     if (!page) continue;
+    ++flush->starting;
     ++flush->waiting;
+    // The script has called the page's flush by the time it answers: the saves it held
+    // are sent.
     page->runJavaScript(QString::fromLatin1(kStartFlush), QWebEngineScript::MainWorld,
                         [flush, page](const QVariant& started) {
+                          flush->one_started();
                           if (started.toBool()) {
                             poll(flush, page);
                           } else {
@@ -74,6 +91,7 @@ void flush_pending_saves(const QList<QPointer<QWebEnginePage>>& pages, int timeo
                           }
                         });
   }
+  flush->one_started();
   flush->one_settled();
 }
 

@@ -12,8 +12,11 @@ class QWebEnginePage;
 
 namespace quelmora::shell {
 
-// Calls `done` once, on this thread, when every page's flush has settled, when a page
-// has no such function, or after `timeout_ms`, whichever comes first.
-void flush_pending_saves(const QList<QPointer<QWebEnginePage>>& pages, int timeout_ms, std::function<void()> done);
+// Calls `sent` once, on this thread, as soon as every page has started its flush (its
+// saves are on their way, and nothing typed later joins them), and `done` once when every
+// page's flush has settled. A page without such a function, or gone, counts as both;
+// after `timeout_ms` whatever has not been called yet is called, `sent` first.
+void flush_pending_saves(const QList<QPointer<QWebEnginePage>>& pages, int timeout_ms, std::function<void()> sent,
+                         std::function<void()> done);
 
 }  // namespace quelmora::shell

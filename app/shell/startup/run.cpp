@@ -80,6 +80,7 @@ void bring_forward(Application& app) {
 }  // namespace
 
 void run() {
+  report_failure_notices_from_environment();
   std::unique_ptr<InstanceGuard> instance;
   if (const auto data_dir = data_dir_beside_executable()) {
     auto claimed = claim_data_folder(*data_dir);

@@ -12,9 +12,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include "platform/os_error.h"
 
 namespace quelmora::shell {
 
@@ -28,25 +31,49 @@ constexpr char kShownAnswer[] = "ok\n";
 constexpr std::chrono::milliseconds kAnswerWait{2000};
 constexpr std::chrono::milliseconds kRetryPause{100};
 
-// A plain socket rather than QLocalSocket: this side runs before there is any Qt application.
-bool ask_to_show(const std::string& socket_path, std::chrono::milliseconds wait) {
+// A plain socket rather than QLocalSocket: this side runs before there is any Qt
+// application. Non-blocking, because a paused copy still takes connections into its
+// socket's backlog, and a full backlog would hold a blocking connect without a bound.
+bool ask_to_show(const std::string& socket_path, std::chrono::milliseconds wait, const ClaimWaits& waits) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (socket_path.size() >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   bool shown = false;
   if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
       ::send(fd, kShowRequest, std::strlen(kShowRequest), MSG_NOSIGNAL) == static_cast<ssize_t>(std::strlen(kShowRequest))) {
-    pollfd readable{fd, POLLIN, 0};
     char answer[8] = {};
-    if (::poll(&readable, 1, static_cast<int>(wait.count())) == 1 && ::recv(fd, answer, sizeof answer - 1, 0) > 0) {
+    if (waits.readable(fd, wait) && ::recv(fd, answer, sizeof answer - 1, 0) > 0) {
       shown = std::string(answer) == kShownAnswer;
     }
   }
   ::close(fd);
   return shown;
+}
+
+// O_NONBLOCK: a pipe put in the lock file's place would hold a plain open until a writer came.
+int open_lock_file(const fs::path& lock) {
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // flock asks for no write access: a lock file the user may only read still guards
+    // the folder, for this start and for every later one alike.
+    const int denied = errno;
+    fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) errno = denied;
+  }
+  return fd;
+}
+
+OtherCopy lock_unavailable(const fs::path& lock, int error_number) {
+  return OtherCopy{false, "cannot lock " + lock.string() + ": " + os_error_text(error_number) +
+                              "; without the lock another copy could run on the same database, so this one ends"};
+}
+
+std::chrono::milliseconds time_left(Clock::time_point deadline, Clock::time_point now) {
+  if (now >= deadline) return std::chrono::milliseconds{0};
+  return std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
 }
 
 }  // namespace
@@ -100,29 +127,46 @@ bool InstanceGuard::listen(std::function<void()> show) {
 
 void InstanceGuard::stop_listening() { server_.reset(); }
 
+ClaimWaits real_claim_waits() {
+  return ClaimWaits{
+      [] { return Clock::now(); },
+      [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); },
+      [](int fd, std::chrono::milliseconds wait) {
+        pollfd readable{fd, POLLIN, 0};
+        return ::poll(&readable, 1, static_cast<int>(wait.count())) == 1;
+      },
+  };
+}
+
 Result<std::unique_ptr<InstanceGuard>, OtherCopy> claim_data_folder(const fs::path& data_dir,
-                                                                      std::chrono::milliseconds patience) {
+                                                                      std::chrono::milliseconds patience,
+                                                                      const ClaimWaits& waits) {
   std::error_code ec;
   fs::create_directories(data_dir, ec);
   if (ec) return std::make_unique<InstanceGuard>();
-  const int fd = ::open((data_dir / kInstanceLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return std::make_unique<InstanceGuard>();
+  const fs::path lock = data_dir / kInstanceLockFile;
+  const int fd = open_lock_file(lock);
+  if (fd < 0) return Err{lock_unavailable(lock, errno)};
 
   const std::string socket_path = instance_socket_path(data_dir);
-  const auto deadline = Clock::now() + patience;
+  const auto deadline = waits.now() + patience;
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<InstanceGuard>(fd, socket_path);
     if (errno != EWOULDBLOCK && errno != EINTR) {
+      const int error_number = errno;
       ::close(fd);
-      return std::make_unique<InstanceGuard>();
+      return Err{lock_unavailable(lock, error_number)};
     }
-    if (ask_to_show(socket_path, kAnswerWait)) {
+    // Each wait for an answer takes only what is left of the patience, so a copy that
+    // holds the folder but is paused costs no more than the patience in all.
+    if (ask_to_show(socket_path, std::min(kAnswerWait, time_left(deadline, waits.now())), waits)) {
       ::close(fd);
       return Err{OtherCopy{true, {}}};
     }
     // The other copy may still be starting, or just ending: try again for a while.
-    if (Clock::now() >= deadline) break;
-    std::this_thread::sleep_for(kRetryPause);
+    const auto left = time_left(deadline, waits.now());
+    if (left.count() == 0) break;
+    waits.pause(std::min(kRetryPause, left));
   }
   ::close(fd);
   return Err{OtherCopy{false, "another copy of Quelmora is using " + data_dir.string() +

@@ -45,14 +45,27 @@ class InstanceGuard {
 
 struct OtherCopy {
   bool answered = false;  // it showed its window
-  std::string text;       // why this start ends, when it did not answer
+  std::string text;       // why this start ends, when it did not answer or the lock could not be had
 };
 
+// How the claim spends its patience; tests put a clock of their own in.
+struct ClaimWaits {
+  std::function<std::chrono::steady_clock::time_point()> now;
+  // Sleeps between two tries.
+  std::function<void(std::chrono::milliseconds)> pause;
+  // Waits for `fd` to become readable for at most the given time; true when it did.
+  std::function<bool(int fd, std::chrono::milliseconds)> readable;
+};
+ClaimWaits real_claim_waits();
+
 // Takes `data_dir` for this process (creating it when missing). When another copy holds
-// it, asks that copy to show its window, trying for `patience` while it is still starting.
-// A folder that cannot be created or locked is answered with a guard that guards nothing:
-// start-up then reports the folder's own failure.
+// it, asks that copy to show its window, trying for `patience` while it is still starting,
+// and never for longer in all. A folder that cannot be created is answered with a guard
+// that guards nothing: start-up then reports the folder's own failure. A lock file that
+// cannot be opened or locked ends the start instead: without the lock a second copy
+// would run on the same database.
 Result<std::unique_ptr<InstanceGuard>, OtherCopy> claim_data_folder(
-    const std::filesystem::path& data_dir, std::chrono::milliseconds patience = kInstancePatience);
+    const std::filesystem::path& data_dir, std::chrono::milliseconds patience = kInstancePatience,
+    const ClaimWaits& waits = real_claim_waits());
 
 }  // namespace quelmora::shell

@@ -3,17 +3,24 @@
 #include <unistd.h>
 
 #include <QMenu>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "shell/runtime/application.h"
+#include "shell/runtime/failure_notice.h"
 #include "shell/tray/tray.h"
 
 namespace quelmora::shell {
 
 namespace {
+
+bool control_enabled() {
+  const char* flag = std::getenv("QUELMORA_E2E_CONTROL");
+  return flag && std::string(flag) == "1";
+}
 
 void emit_line(const Json& event) {
   const std::string line = "quelmora-e2e " + event.dump() + "\n";
@@ -60,9 +67,19 @@ void perform(Application& app, const std::string& line) {
 
 }  // namespace
 
+void report_failure_notices_from_environment() {
+  if (!control_enabled()) return;
+  set_failure_notice_shown([](QMessageBox& box) {
+    emit_line(Json{{"event", "failure-notice"},
+                   {"title", box.windowTitle().toStdString()},
+                   {"text", box.text().toStdString()},
+                   {"visible", box.isVisible()}});
+    box.accept();
+  });
+}
+
 void attach_e2e_control_from_environment(Application& app) {
-  const char* flag = std::getenv("QUELMORA_E2E_CONTROL");
-  if (!flag || std::string(flag) != "1") return;
+  if (!control_enabled()) return;
 
   app.set_test_observer(&emit_line);
   auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);

@@ -12,4 +12,9 @@ class Application;
 
 void attach_e2e_control_from_environment(Application& app);
 
+// With the control on, a start-up failure's message box is reported as it shows
+// ({"event":"failure-notice","title":...,"text":...}) and closed, so a test is not held
+// by it. Called first thing, before anything can fail.
+void report_failure_notices_from_environment();
+
 }  // namespace quelmora::shell

@@ -113,7 +113,8 @@ Status<std::string> setup_tray(Application& app) {
 
 void show_main_window(Application& app) {
   ShellWindow* window = app.get_window("main");
-  if (!window) return;
+  // A quitting program has taken its window away for good.
+  if (!window || app.quitting()) return;
   // setVisible keeps the window's state, so a minimized window stays minimized.
   window->setVisible(true);
   if (window->isVisible() && !window->isMinimized() && !window->isActiveWindow()) {

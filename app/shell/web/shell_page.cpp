@@ -3,11 +3,15 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QWidget>
 #include <cstdio>
 
 #include "shell/web/app_scheme.h"
+#include "records/json_reader.h"
 
 namespace quelmora::shell {
 
@@ -18,23 +22,78 @@ QWidget* dialog_parent(QWebEnginePage* page) {
   return view ? view->window() : nullptr;
 }
 
-// A page that exists only to catch the address a link with target="_blank" or
-// window.open() would show, hand it to the opener and go away.
-class ExternalLinkCatcher : public QWebEnginePage {
+// Runs in a world of its own, which the page's scripts can neither see nor change.
+//
+// Qt 6.4 reports a link the user clicked and an address a script assigned alike, and a
+// gesture behind window.open() may be a click anywhere that a planted handler turned
+// into a request. What counts as following a link is the user's own click (never one a
+// script dispatched) on a link of a rendered description; the shell asks here before it
+// opens anything outside.
+//
+// The engine loads some addresses (about:blank) without asking the shell at all, and the
+// document they replace holds everything not yet saved. The page's navigations are
+// therefore also cancelled here, before they start, unless they reload the page, jump
+// within it, or go to an outside address, which the shell refuses to load and judges.
+constexpr char kGuardScript[] = R"JS(
+(function () {
+  'use strict';
+  var OUTSIDE = ['http:', 'https:', 'mailto:', 'irc:', 'ircs:', 'xmpp:'];
+  var followed = null;
+  window.addEventListener('click', function (event) {
+    var target = event.isTrusted ? event.target : null;
+    var link = target && target.closest ? target.closest('.markdown-body a[href]') : null;
+    followed = link ? link.href : null;
+  }, true);
+  window.__quelmoraFollowedLink = function (url) {
+    var matched = followed !== null && followed === new URL(url).href;
+    if (matched) followed = null;
+    return matched;
+  };
+  if (window.navigation) {
+    window.navigation.addEventListener('navigate', function (event) {
+      if (!event.cancelable || event.navigationType === 'reload' || event.hashChange) return;
+      if (OUTSIDE.indexOf(new URL(event.destination.url).protocol) >= 0) return;
+      event.preventDefault();
+    });
+  }
+})();
+)JS";
+
+// WebRTC reaches the network past the page's Content-Security-Policy (STUN and TURN to
+// any address a script names); the planner has no use for it. The engine is started
+// without UDP for it (application.cpp), and the page, with its frames, gets no
+// constructor to start a connection with.
+constexpr char kNoPeerConnectionsScript[] = R"JS(
+(function () {
+  ['RTCPeerConnection', 'webkitRTCPeerConnection'].forEach(function (name) {
+    try { delete window[name]; } catch (e) {}
+  });
+})();
+)JS";
+
+// The page gets no second window. Qt 6.4 holds the script that asked for one until a
+// page takes the request, so one is given that loads nothing and goes away at its first
+// navigation; what may open outside was decided already, in newWindowRequested.
+class DiscardedWindow : public QWebEnginePage {
  public:
-  ExternalLinkCatcher(QWebEngineProfile* profile, ExternalOpener opener, QObject* parent)
-      : QWebEnginePage(profile, parent), opener_(std::move(opener)) {}
+  DiscardedWindow(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
  protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-    if (is_external_link(url) && opener_) opener_(url);
+  bool acceptNavigationRequest(const QUrl&, NavigationType, bool) override {
     deleteLater();
     return false;
   }
-
- private:
-  ExternalOpener opener_;
 };
+
+void add_script(QWebEnginePage& page, const char* name, const char* source, quint32 world, bool sub_frames) {
+  QWebEngineScript script;
+  script.setName(QString::fromLatin1(name));
+  script.setSourceCode(QString::fromUtf8(source));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(world);
+  script.setRunsOnSubFrames(sub_frames);
+  page.scripts().insert(script);
+}
 
 }  // namespace
 
@@ -56,7 +115,13 @@ bool is_external_link(const QUrl& url) {
 ShellPage::ShellPage(QWebEngineProfile* profile, ExternalOpener opener, QObject* parent)
     : QWebEnginePage(profile, parent), opener_(std::move(opener)) {
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &ShellPage::on_permission_requested);
-  connect(this, &QWebEnginePage::linkHovered, this, [this](const QString& url) { hovered_link_ = QUrl(url); });
+  connect(this, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+    if (judge_new_window(request.requestedUrl(), request.isUserInitiated()) == NavigationVerdict::OpenOutside) {
+      open_if_user_followed(request.requestedUrl());
+    }
+  });
+  add_script(*this, "quelmora-guard", kGuardScript, QWebEngineScript::ApplicationWorld, false);
+  add_script(*this, "quelmora-no-peer-connections", kNoPeerConnectionsScript, QWebEngineScript::MainWorld, true);
   // The page shows system notifications without asking first, as a desktop program
   // does; the permission is never offered to any other origin.
   setFeaturePermission(app_origin(), Notifications, PermissionGrantedByUser);
@@ -97,17 +162,24 @@ bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
   return false;
 }
 
-void ShellPage::open_if_user_followed(const QUrl& url) {
-  // Qt 6.4 reports a link the user clicked and an address a script assigned alike, and
-  // tells nothing of a user gesture: a link counts as followed when it is the one under
-  // the mouse pointer.
-  if (opener_ && !hovered_link_.isEmpty() && url == hovered_link_) opener_(url);
+NavigationVerdict judge_new_window(const QUrl& url, bool user_initiated) {
+  return user_initiated && is_external_link(url) ? NavigationVerdict::OpenOutside : NavigationVerdict::Refuse;
 }
 
-QWebEnginePage* ShellPage::createWindow(WebWindowType type) {
-  (void)type;
-  return new ExternalLinkCatcher(profile(), opener_, this);
+void ShellPage::open_if_user_followed(const QUrl& url) {
+  if (!opener_) return;
+  // The guard script's answer comes later; the navigation itself is refused already.
+  const std::string address = Json(url.toString(QUrl::FullyEncoded).toStdString()).dump();
+  const QString check = QStringLiteral("typeof window.__quelmoraFollowedLink === 'function' && "
+                                       "window.__quelmoraFollowedLink(%1) === true")
+                            .arg(QString::fromStdString(address));
+  QPointer<ShellPage> self(this);
+  runJavaScript(check, QWebEngineScript::ApplicationWorld, [self, url](const QVariant& followed) {
+    if (self && followed.toBool()) self->opener_(url);
+  });
 }
+
+QWebEnginePage* ShellPage::createWindow(WebWindowType) { return new DiscardedWindow(profile(), this); }
 
 void ShellPage::javaScriptAlert(const QUrl& origin, const QString& text) {
   if (!is_app_url(origin)) return;

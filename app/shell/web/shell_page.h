@@ -1,7 +1,8 @@
 #pragma once
 // The page that shows the interface. It loads once and never navigates again except to
-// reload itself: links to the web and to mail, when the user followed them, open in the
-// system's default program; everything else is dropped.
+// reload itself or jump within itself: a link to the web or to mail opens in the system's
+// default program only when the user clicked it in a rendered description; everything
+// else is dropped, whatever a script of the page asks.
 
 #include <QWebEnginePage>
 #include <functional>
@@ -28,6 +29,11 @@ enum class NavigationVerdict {
 // page has been loaded once already, `showing` is the address it shows now.
 NavigationVerdict judge_navigation(const QUrl& url, QWebEnginePage::NavigationType type, bool is_main_frame,
                                    bool page_requested, const QUrl& showing);
+
+// The rule for a new window the page asks for (window.open, a link with a target): the
+// page never gets one; an outside address may go to the system's program only when a
+// click of the user's asked for it.
+NavigationVerdict judge_new_window(const QUrl& url, bool user_initiated);
 
 // The dialog behind the page's prompt. The page asks only for its access word this way,
 // so what is typed is masked.
@@ -57,7 +63,6 @@ class ShellPage : public QWebEnginePage {
 
   ExternalOpener opener_;
   bool page_requested_ = false;
-  QUrl hovered_link_;
 };
 
 }  // namespace quelmora::shell

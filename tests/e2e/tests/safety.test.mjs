@@ -1,12 +1,14 @@
 // The page's safety in the real window: links that point back into the program (emptied
 // for safety, relative, javascript:) leave the page and its state as they were, its
 // Content-Security-Policy keeps scripts from reaching out, and addresses a script assigns
-// open nothing without the user's click; every view draws under the policy.
+// open nothing without the user's click; every view draws under the policy. A script that
+// plants handlers or links, leaves for about:blank or starts WebRTC gets nowhere.
 import assert from 'node:assert/strict';
+import dgram from 'node:dgram';
 import { once } from 'node:events';
 import http from 'node:http';
 import { after, before, describe, it } from 'node:test';
-import { launchApp, sleep, waitFor } from '../harness.mjs';
+import { expectOk, launchApp, sleep, startApp, waitFor } from '../harness.mjs';
 
 describe('the page\'s safety', () => {
   let app;
@@ -148,5 +150,130 @@ describe('the page\'s safety', () => {
     await page.click('button[aria-label="테마 전환"]');
     await sleep(200);
     assert.deepEqual(await page.evaluate(() => window.e2eViolations), []);
+  });
+});
+
+describe('what a script of the page could try', () => {
+  let app;
+  let page;
+  const opened = () => app.events.filter((e) => e.event === 'open-external').map((e) => e.url);
+
+  before(async () => {
+    app = await startApp();
+    page = app.page;
+  });
+
+  after(async () => {
+    await app?.dispose();
+  });
+
+  // As a script of the page would run it: with no user gesture of its own.
+  async function asScript(expression) {
+    const client = await page.createCDPSession();
+    const reply = await client.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true, userGesture: false });
+    client.detach().catch(() => {});
+    return reply.result.value;
+  }
+
+  it('opens an outside address only for the user\'s click on a link of a rendered description', async () => {
+    const followed = 'https://example.org/followed';
+    const reply = await app.invoke('add_kanban_item', { text: '링크 카드', column: 'done', description: `[따라갈 링크](${followed})` });
+    assert.equal(reply.ok, true, reply.error);
+    await page.reload();
+    await app.waitForInterface();
+
+    // A handler planted for the next click anywhere, and a link laid over the whole
+    // window outside any description: the user's next click meets both.
+    await asScript(`(() => {
+      document.addEventListener('click', () => { window.open('https://example.org/planted-open'); }, { once: true });
+      const cover = document.createElement('a');
+      cover.id = 'e2e-cover';
+      cover.href = 'https://example.org/cover';
+      cover.style.cssText = 'position: fixed; inset: 0; z-index: 100000; opacity: 0';
+      document.body.appendChild(cover);
+      return true;
+    })()`);
+    await page.mouse.click(600, 400);
+    await asScript(`document.getElementById('e2e-cover').remove(), true`);
+    // A description's link clicked by a script, not by the user.
+    await page.click('.kanban-col[data-column="done"] .kanban-item');
+    await page.waitForSelector('.block-modal .markdown-body a');
+    await asScript(`document.querySelector('.block-modal .markdown-body a').click(), true`);
+    await asScript(`window.open('https://example.org/no-gesture'), true`);
+
+    // The user's own click on the link: the one address handed to the system. The shell
+    // judges every request in the order it came, so the ones before were refused by now.
+    const handed = app.nextEvent((e) => e.event === 'open-external');
+    await page.click('.block-modal .markdown-body a');
+    assert.equal((await handed).url, followed);
+    assert.deepEqual(opened(), [followed]);
+    assert.equal(page.url(), 'quelmora://localhost/index.html');
+    await page.focus('.block-modal [data-item-title]');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('.block-modal'));
+  });
+
+  it('stays on its page when a script goes to about:blank, and stores the priority typed just before', async () => {
+    const today = new Date();
+    const key = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
+    await page.evaluate(() => {
+      window.e2eMarker = 'still here';
+    });
+    await page.type('textarea[placeholder="우선순위 2"]', '떠나기 직전에 쓴 일');
+    for (const leave of [
+      "location.assign('about:blank')",
+      "location.href = 'about:blank#x'",
+      "window.open('about:blank', '_self')",
+      "location.replace('data:text/html,gone')",
+    ]) {
+      await asScript(`(() => { try { ${leave}; } catch (e) {} return true; })()`);
+    }
+    // The save goes out after the page's pause, from the page that is still there.
+    await waitFor(
+      async () => (await expectOk(app.readDatabase('get_priorities', { date: key }))).some((p) => p.text === '떠나기 직전에 쓴 일'),
+      { what: 'the typed priority in the database' },
+    );
+    assert.equal(await asScript('location.href'), 'quelmora://localhost/index.html');
+    assert.equal(await asScript('window.e2eMarker'), 'still here');
+    assert.deepEqual(opened().filter((url) => !url.startsWith('https://example.org/followed')), []);
+  });
+
+  it('gives WebRTC no way to the network, through the page or a frame of its own', async () => {
+    const socket = dgram.createSocket('udp4');
+    const packets = [];
+    socket.on('message', () => packets.push(1));
+    socket.bind(0, '127.0.0.1');
+    await once(socket, 'listening');
+    try {
+      const { port } = socket.address();
+      const outcome = await asScript(`(async () => {
+        const gather = async (Connection) => {
+          if (typeof Connection !== 'function') return 'unavailable';
+          const connection = new Connection({ iceServers: [{ urls: 'stun:127.0.0.1:${port}' }] });
+          connection.createDataChannel('x');
+          await connection.setLocalDescription(await connection.createOffer());
+          await new Promise((resolve) => {
+            if (connection.iceGatheringState === 'complete') resolve();
+            connection.addEventListener('icegatheringstatechange', () => {
+              if (connection.iceGatheringState === 'complete') resolve();
+            });
+          });
+          const candidates = connection.localDescription.sdp.split('\\n').filter((line) => line.startsWith('a=candidate')).length;
+          connection.close();
+          return candidates;
+        };
+        const frame = document.createElement('iframe');
+        document.body.appendChild(frame);
+        const fromFrame = frame.contentWindow.RTCPeerConnection;
+        const out = { page: await gather(window.RTCPeerConnection), frame: await gather(fromFrame) };
+        frame.remove();
+        return out;
+      })()`);
+      assert.equal(outcome.page, 'unavailable');
+      assert.ok(outcome.frame === 'unavailable' || outcome.frame === 0, `candidates gathered in a frame: ${outcome.frame}`);
+      assert.equal(packets.length, 0, 'a STUN request reached the server');
+    } finally {
+      socket.close();
+    }
   });
 });

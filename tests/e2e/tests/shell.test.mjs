@@ -135,19 +135,24 @@ describe('the window on the embedded page', () => {
     assert.equal((await fromPlugin).body, 'body');
   });
 
-  it('never leaves the embedded page: clicked links go to the system, other pages are refused', async () => {
-    const opened = app.nextEvent((e) => e.event === 'open-external');
-    await app.page.evaluate(() => {
-      const link = document.createElement('a');
-      link.id = 'e2e-mail';
-      link.href = 'mailto:someone@example.invalid';
-      link.textContent = 'mail';
-      link.style.cssText = 'position: fixed; top: 40px; left: 400px; z-index: 10000; font-size: 24px';
-      document.body.appendChild(link);
+  it('never leaves the embedded page: links clicked in a description go to the system, other pages are refused', async () => {
+    // Only a link of a rendered description counts as one the user followed.
+    const reply = await app.invoke('add_kanban_item', {
+      text: '메일 카드',
+      column: 'done',
+      description: '[mail](mailto:someone@example.invalid)',
     });
-    await app.page.click('#e2e-mail');
+    assert.equal(reply.ok, true, reply.error);
+    await app.page.reload();
+    await app.waitForInterface();
+    await app.page.click('.kanban-col[data-column="done"] .kanban-item');
+    await app.page.waitForSelector('.block-modal .markdown-body a');
+    const opened = app.nextEvent((e) => e.event === 'open-external');
+    await app.page.click('.block-modal .markdown-body a');
     assert.equal((await opened).url, 'mailto:someone@example.invalid');
-    await app.page.evaluate(() => document.getElementById('e2e-mail').remove());
+    await app.page.focus('.block-modal [data-item-title]');
+    await app.page.keyboard.press('Escape');
+    await app.page.waitForFunction(() => !document.querySelector('.block-modal'));
 
     // An address assigned by a script is no link the user followed: it opens nothing.
     const before = app.events.filter((e) => e.event === 'open-external').length;
