@@ -139,6 +139,15 @@ TEST(InvokeDriver, UsageMistakes) {
   EXPECT_EQ(bad_json.exit_code, 2);
   EXPECT_FALSE(std::filesystem::exists(data));
 
+  // 60,000 levels in a field: refused while reading, the driver itself does not crash.
+  const std::string deep = R"({"date":"2026-03-07","priorities":)" + std::string(60000, '[') +
+                           std::string(60000, ']') + "}";
+  const ProgramRun too_deep = run_driver(data, "save_priorities", deep);
+  EXPECT_EQ(too_deep.out, "");
+  EXPECT_EQ(too_deep.err, "ARGS_JSON: the arguments are nested more than 512 levels deep\n");
+  EXPECT_EQ(too_deep.exit_code, 2);
+  EXPECT_FALSE(std::filesystem::exists(data));
+
   for (const auto& argv : std::vector<std::vector<std::string>>{
            {QUELMORA_INVOKE_EXE},
            {QUELMORA_INVOKE_EXE, data.string()},
