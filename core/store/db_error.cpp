@@ -20,6 +20,11 @@ DbError DbError::no_rows() {
 
 DbError DbError::from_handle(sqlite3* db, int code) {
   if (db == nullptr) return sqlite(code, std::nullopt);
+  // The only commit hook the store installs refuses a file that has left its path.
+  if (code == SQLITE_CONSTRAINT_COMMITHOOK) {
+    const char* path = sqlite3_db_filename(db, "main");
+    return sqlite(code, std::string(kDatabaseFileGoneText) + (path ? path : ""));
+  }
   return sqlite(code, std::string(sqlite3_errmsg(db)));
 }
 

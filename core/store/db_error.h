@@ -12,6 +12,10 @@ struct sqlite3;
 
 namespace quelmora {
 
+// A write refused because the database file is no longer at its path (see
+// Connection::open); the path follows.
+inline constexpr const char* kDatabaseFileGoneText = "데이터 파일을 찾을 수 없습니다: ";
+
 struct DbError {
   enum class Kind {
     Sqlite,              // a result code from the library, with or without its message
