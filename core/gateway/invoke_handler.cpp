@@ -66,14 +66,6 @@ Command with_state(std::string_view name, Body body, Args... args) {
           }};
 }
 
-// A body that touches no shared state.
-template <class Body, class... Args>
-Command without_state(std::string_view name, Body body, Args... args) {
-  return {{name, {args.key...}}, [body, args...](AppState*, const Arguments& a) -> Result<std::string> {
-            return call([&](auto&&... value) { return body(value...); }, std::tuple{args.decode(a)...});
-          }};
-}
-
 #define QM_COMMAND(name_, ...) with_state(#name_, name_ __VA_OPT__(, ) __VA_ARGS__)
 
 const std::vector<Command>& command_table() {
@@ -104,9 +96,7 @@ const std::vector<Command>& command_table() {
       QM_COMMAND(empty_trash),
       QM_COMMAND(get_incomplete_priorities, Text{"date"}),
       QM_COMMAND(get_dates_with_data),
-      // The calendar import reads a file and touches no shared state, so it works even
-      // before the state is registered.
-      without_state("import_ics", import_ics, Text{"path"}, Text{"date"}),
+      QM_COMMAND(import_ics, Text{"path"}, Text{"date"}),
       QM_COMMAND(export_json, Text{"path"}),
       QM_COMMAND(export_csv, Text{"path"}),
       QM_COMMAND(get_stats, Text{"startDate"}, Text{"endDate"}),

@@ -174,17 +174,15 @@ TEST_F(Gateway, ArgumentTextThatIsNotJsonIsAnsweredAsSuch) {
   }
 }
 
-TEST(GatewayWithoutState, StateCommandsAnswerTheMissingStateTextButTheImportIsReached) {
-  auto reply = invoke_handler(nullptr, "get_priorities", Json::parse(R"({"date":"d"})"));
-  ASSERT_TRUE(reply.has_value());
-  EXPECT_FALSE(reply->ok);
-  EXPECT_EQ(reply->text.rfind("state not managed for field `", 0), 0u) << reply->text;
-  EXPECT_NE(reply->text.find("get_priorities"), std::string::npos);
-
-  auto import = invoke_handler(nullptr, "import_ics", Json::parse(R"({"date":"d"})"));
-  ASSERT_TRUE(import.has_value());
-  EXPECT_EQ(import->text,
-            "invalid args `path` for command `import_ics`: command import_ics missing required key path");
+// The calendar import stores its blocks, so it needs the shared state like every other.
+TEST(GatewayWithoutState, EveryCommandAnswersTheMissingStateText) {
+  for (const auto name : command_names()) {
+    auto reply = invoke_handler(nullptr, name, Json::parse(R"({"date":"d"})"));
+    ASSERT_TRUE(reply.has_value()) << name;
+    EXPECT_FALSE(reply->ok) << name;
+    EXPECT_EQ(reply->text.rfind("state not managed for field `", 0), 0u) << reply->text;
+    EXPECT_NE(reply->text.find("`" + std::string(name) + "`"), std::string::npos) << reply->text;
+  }
 }
 
 }  // namespace

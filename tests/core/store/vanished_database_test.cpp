@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "exchange/exchange_test_support.h"
 #include "store/database.h"
 #include "support/test_store.h"
 
@@ -54,11 +55,13 @@ class VanishedDatabaseTest : public StoreTest {
         "INSERT INTO kanban (id, text, column_name, sort_order) VALUES ('k1', '카드', 'backlog', 0);"
         "INSERT INTO kanban (id, text, column_name, sort_order) VALUES ('k2', '둘째', 'backlog', 1);"
         "INSERT INTO kanban (id, text, status, deleted_at) VALUES ('k3', '버린 카드', 'deleted', datetime('now'));");
+    write_bytes(calendar_, "BEGIN:VEVENT\nDTSTART:20240307T090000\nDTEND:20240307T100000\nEND:VEVENT\n");
   }
 
-  // Every write fails with the same text and nothing answers ok.
+  // Every write, and the calendar import, fails with the same text and nothing answers ok.
   void expect_every_write_refused(const std::string& expected) {
     for (const auto& call : kWrites) EXPECT_EQ(err(call.command, call.args), expected) << call.command;
+    EXPECT_EQ(err("import_ics", Json{{"path", calendar_.string()}, {"date", "2024-03-07"}}.dump()), expected);
   }
 
   std::string everything() {
@@ -71,6 +74,7 @@ class VanishedDatabaseTest : public StoreTest {
   }
 
   const std::string gone_ = "데이터 파일을 찾을 수 없습니다: " + (data_dir_ / "quelmora.db").string();
+  fs::path calendar_ = dir_.path() / "calendar.ics";
 };
 
 TEST_F(VanishedDatabaseTest, ADeletedDataFolderFailsEveryWrite) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "exchange/exchange_test_support.h"
 #include "support/invoke_driver.h"
 #include "support/test_store.h"
@@ -73,7 +75,10 @@ TEST(InvokeDriver, StatisticsImportAndExportCommands) {
   EXPECT_EQ(out("export_csv", path_args(dir.path() / "out.csv")), "ok null\n");
   EXPECT_EQ(read_bytes(dir.path() / "out.csv").substr(0, 19), "=== Priorities ===\n");
   EXPECT_EQ(out("export_json", path_args(dir.path() / "out.json")), "ok null\n");
-  EXPECT_EQ(Json::parse(read_bytes(dir.path() / "out.json"))["timeBlocks"][0]["id"], "a");
+  // The block saved first and the six the import stored.
+  const Json blocks = Json::parse(read_bytes(dir.path() / "out.json"))["timeBlocks"];
+  EXPECT_EQ(blocks.size(), 7u);
+  EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(), [](const Json& b) { return b["id"] == "a"; }), 1);
   EXPECT_EQ(out("export_json", path_args(dir.path() / "missing" / "out.json")),
             "err 파일 저장 실패: No such file or directory (os error 2)\n");
 }
