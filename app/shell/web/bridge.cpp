@@ -145,8 +145,9 @@ void Bridge::invoke(double call_id, const QString& command, const QString& args_
     respond(error_reply(std::move(args).error()));
     return;
   }
-  app_.invoke(InvokeRequest{command.toStdString(), std::move(args).value(), Caller{window_label_.toStdString(), own_page}},
-              std::move(respond));
+  app_.invoke(
+      InvokeRequest{command.toStdString(), std::move(args).value(), Caller{window_label_.toStdString(), own_page}},
+      std::move(respond));
 }
 
 }  // namespace quelmora::shell

@@ -27,8 +27,9 @@ Result<std::vector<TimeBlock>> get_time_blocks(AppState& state, const std::strin
 Result<Unit> save_time_block(AppState& state, const std::string& date, const TimeBlock& block) {
   if (block.start_slot >= block.end_slot) return Err{std::string(kSlotOrderText)};
 
-  return with_connection(state,
-                         [&](Connection& db) { return run_in_transaction(db, [&] { return store_time_block(db, date, block); }); });
+  return with_connection(state, [&](Connection& db) {
+    return run_in_transaction(db, [&] { return store_time_block(db, date, block); });
+  });
 }
 
 DbStatus store_time_block(Connection& db, const std::string& date, const TimeBlock& block) {

@@ -106,7 +106,8 @@ TEST_F(ImportIcsTest, InvalidUtf8IsAReadErrorNotAnEmptyList) {
 
 TEST_F(ImportIcsTest, APoisonedLockStoresNothing) {
   poison();
-  EXPECT_EQ(err("import_ics", import_args(test_data("import_sample.ics"))), "poisoned lock: another task failed inside");
+  EXPECT_EQ(err("import_ics", import_args(test_data("import_sample.ics"))),
+            "poisoned lock: another task failed inside");
 }
 
 }  // namespace

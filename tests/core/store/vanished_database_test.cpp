@@ -23,7 +23,8 @@ struct Call {
 // Every command that changes stored data, with arguments that name existing rows.
 const Call kWrites[] = {
     {"save_priorities", R"({"date":"2024-03-07","priorities":[{"id":"p9","text":"새 일","done":false}]})"},
-    {"save_time_block", R"({"date":"2024-03-07","block":{"id":"t9","startSlot":1,"endSlot":2,"title":"t","category":"work"}})"},
+    {"save_time_block",
+     R"({"date":"2024-03-07","block":{"id":"t9","startSlot":1,"endSlot":2,"title":"t","category":"work"}})"},
     {"delete_time_block", R"({"id":"t1"})"},
     {"add_brain_dump_item", R"({"text":"메모"})"},
     {"toggle_brain_dump_item", R"({"id":"n1"})"},
