@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  auto reply = quelmora::invoke_handler(w.state.get(), command, args);
+  // The shell hands each command its own copy of the arguments, made by recursion.
+  const quelmora::Json copy = args;
+  auto reply = quelmora::invoke_handler(w.state.get(), command, copy);
   if (!reply) __builtin_trap();  // every one of the program's names is handled
   if (reply->ok) {
     // A reply is always JSON text the page can parse.
