@@ -66,14 +66,6 @@ Command with_state(std::string_view name, Body body, Args... args) {
           }};
 }
 
-// A body that touches no shared state.
-template <class Body, class... Args>
-Command without_state(std::string_view name, Body body, Args... args) {
-  return {{name, {args.key...}}, [body, args...](AppState*, const Arguments& a) -> Result<std::string> {
-            return call([&](auto&&... value) { return body(value...); }, std::tuple{args.decode(a)...});
-          }};
-}
-
 // Marks a command whose body changes nothing in the database. Any write, even a purge
 // that a listing runs on its way (get_trashed_items), keeps a command off this list.
 Command only_reads(Command command) {
@@ -112,9 +104,7 @@ const std::vector<Command>& command_table() {
       QM_COMMAND(empty_trash),
       QM_READ(get_incomplete_priorities, Text{"date"}),
       QM_READ(get_dates_with_data),
-      // The calendar import reads a file and touches no shared state, so it works even
-      // before the state is registered.
-      without_state("import_ics", import_ics, Text{"path"}, Text{"date"}),
+      QM_COMMAND(import_ics, Text{"path"}, Text{"date"}),
       QM_COMMAND(export_json, Text{"path"}),
       QM_COMMAND(export_csv, Text{"path"}),
       QM_READ(get_stats, Text{"startDate"}, Text{"endDate"}),

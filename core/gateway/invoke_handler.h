@@ -19,7 +19,7 @@ struct Reply {
 
 // Answers nothing when the name is none of the program's commands: the caller then
 // answers with command_not_found_text. `state` may be null before the shared state is
-// registered; every command but import_ics then fails with the missing-state text.
+// registered; every command then fails with the missing-state text.
 std::optional<Reply> invoke_handler(AppState* state, std::string_view command, const Json& args);
 
 std::string command_not_found_text(std::string_view command);

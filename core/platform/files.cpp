@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -22,6 +23,10 @@ Result<Unit> check_regular(const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return Err{std::string(kNotRegularFileText)};
   return success();
 }
+
+constexpr std::string_view kTemporaryPrefix = ".quelmora-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryDigits = 16;
 
 // Unpredictable enough that two programs, or two calls within one clock tick, never
 // pick the same name; O_EXCL settles the rare clash.
@@ -42,6 +47,27 @@ void flush_folder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+bool is_replacement_temporary_name(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size()) return false;
+  if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return false;
+  const std::string_view digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+int remove_leftover_temporary_files(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!is_replacement_temporary_name(it->path().filename().string())) continue;
+    // Never follows a link: only the program's own kind of file goes.
+    struct stat info {};
+    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) {

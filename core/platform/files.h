@@ -77,4 +77,13 @@ class ReplacementFile {
   bool committed_ = false;
 };
 
+// True for exactly the names ReplacementFile gives its temporary files:
+// ".quelmora-", sixteen lower-case hexadecimal digits, ".tmp".
+bool is_replacement_temporary_name(std::string_view name);
+
+// Removes the temporary files a killed copy or export left in `folder`: only regular
+// files whose names are exactly of that form, nothing else, never below the folder.
+// Answers how many were removed; a folder that cannot be read removes nothing.
+int remove_leftover_temporary_files(const std::filesystem::path& folder);
+
 }  // namespace quelmora

@@ -23,6 +23,19 @@ class ArgumentParser : public nlohmann::detail::json_sax_dom_parser<Json> {
  public:
   explicit ArgumentParser(Json& root) : json_sax_dom_parser(root, false) {}
 
+  bool too_deep() const { return too_deep_; }
+
+  bool start_object(std::size_t elements) { return open() && json_sax_dom_parser::start_object(elements); }
+  bool start_array(std::size_t elements) { return open() && json_sax_dom_parser::start_array(elements); }
+  bool end_object() {
+    --depth_;
+    return json_sax_dom_parser::end_object();
+  }
+  bool end_array() {
+    --depth_;
+    return json_sax_dom_parser::end_array();
+  }
+
   // The parser hands over an integer it cannot hold as a floating-point number, with
   // the literal as written.
   bool number_float(Json::number_float_t value, const Json::string_t& literal) {
@@ -30,6 +43,20 @@ class ArgumentParser : public nlohmann::detail::json_sax_dom_parser<Json> {
     Json::binary_t digits(std::vector<std::uint8_t>(literal.begin(), literal.end()), kWideIntegerSubtype);
     return binary(digits);
   }
+
+ private:
+  // Answering false stops the parser at once, before the deeper level is built.
+  bool open() {
+    if (depth_ == kMaxArgumentDepth) {
+      too_deep_ = true;
+      return false;
+    }
+    ++depth_;
+    return true;
+  }
+
+  std::size_t depth_ = 0;
+  bool too_deep_ = false;
 };
 
 // A received text as an error message shows it to a person: between quotation marks,
@@ -133,10 +160,12 @@ Result<Record> read_record(const Json& value, std::size_t required, std::string_
 
 }  // namespace
 
-Json parse_arguments(std::string_view text) {
+Result<Json> parse_arguments(std::string_view text) {
   Json root;
   ArgumentParser parser(root);
-  if (!Json::sax_parse(text, &parser) || parser.is_errored()) return Json(Json::value_t::discarded);
+  const bool parsed = Json::sax_parse(text, &parser);
+  if (parser.too_deep()) return Err{std::string(kArgumentsTooDeepText)};
+  if (!parsed || parser.is_errored()) return Err{std::string(kArgumentsNotJsonText)};
   return root;
 }
 

@@ -3,6 +3,7 @@
 // readers ("invalid type: integer `3`, expected a string") so the page's console shows
 // what arrived and what was wanted.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,11 +19,20 @@ namespace quelmora {
 // that order is the one reported.
 using Json = nlohmann::ordered_json;
 
-// Parses an argument object as the page sent it; a text that is not JSON answers a
-// discarded value. An integer written beyond the 64-bit range stays an integer (its
-// digits are kept) instead of becoming a floating-point number, so what arrived is
-// described as the integer it is.
-Json parse_arguments(std::string_view text);
+// Arrays and objects open at once while an argument text is read, the argument object
+// itself counted. Every later step walks a value by recursion (a copy, a comparison, a
+// dump), and tens of thousands of levels would run the stack out; no command's
+// arguments come near this depth.
+inline constexpr std::size_t kMaxArgumentDepth = 512;
+inline constexpr const char* kArgumentsNotJsonText = "the arguments are not valid JSON";
+inline constexpr const char* kArgumentsTooDeepText = "the arguments are nested more than 512 levels deep";
+
+// Parses an argument object as the page sent it; a text that is not JSON, or that nests
+// deeper than kMaxArgumentDepth, answers one of the two texts above. The depth is
+// refused while reading, before anything deeper exists in memory. An integer written
+// beyond the 64-bit range stays an integer (its digits are kept) instead of becoming a
+// floating-point number, so what arrived is described as the integer it is.
+Result<Json> parse_arguments(std::string_view text);
 
 // "integer `3`", "floating point `3.5`", "string \"abc\"", "boolean `true`", "null",
 // "map", "sequence".

@@ -1,10 +1,33 @@
 #include "store/connection.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <string>
 
 #include "util/utf8.h"
 
 namespace quelmora {
+
+struct Connection::OpenedFile {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+int Connection::refuse_commit_unless_file_in_place(void* data) {
+  const auto* opened = static_cast<const OpenedFile*>(data);
+  struct stat now {};
+  if (::stat(opened->path.c_str(), &now) != 0) return 1;
+  return now.st_dev == opened->device && now.st_ino == opened->inode ? 0 : 1;
+}
+
+Connection::Connection() = default;
+
+Connection::Connection(sqlite3* db) : db_(db) {}
+
+Connection::Connection(Connection&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), opened_file_(std::move(other.opened_file_)) {}
 
 DbResult<Connection> Connection::open(const std::filesystem::path& path) {
   const std::string text = path.string();
@@ -35,6 +58,14 @@ DbResult<Connection> Connection::open(const std::filesystem::path& path) {
   }
   Connection conn(raw);
   sqlite3_extended_result_codes(raw, 1);
+  // The library has created and opened the file by now; a database held in memory has
+  // no file to watch.
+  const char* opened_path = sqlite3_db_filename(raw, "main");
+  struct stat opened {};
+  if (opened_path != nullptr && *opened_path != '\0' && ::stat(opened_path, &opened) == 0) {
+    conn.opened_file_ = std::make_unique<OpenedFile>(OpenedFile{opened_path, opened.st_dev, opened.st_ino});
+    sqlite3_commit_hook(raw, &refuse_commit_unless_file_in_place, conn.opened_file_.get());
+  }
   if (auto busy = conn.set_busy_timeout(5000); !busy) return Err{std::move(busy).error()};
   return conn;
 }
@@ -43,6 +74,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
     sqlite3_close(db_);
     db_ = std::exchange(other.db_, nullptr);
+    opened_file_ = std::move(other.opened_file_);
   }
   return *this;
 }

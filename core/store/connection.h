@@ -3,6 +3,7 @@
 // closes the connection when it goes out of scope.
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -17,10 +18,16 @@ class Connection {
  public:
   // Opens read-write, creating the file when absent, without the library's own mutex:
   // the program's lock serialises every use of the connection.
+  //
+  // Every write is committed only while the file at `path` is still the file that was
+  // opened. A data folder deleted or moved away under the running program leaves the
+  // connection writing into a file that nothing can find again: every save would answer
+  // success and be gone at the next start. Such a commit is rolled back instead and
+  // fails with kDatabaseFileGoneText and the path (one stat per committed write).
   static DbResult<Connection> open(const std::filesystem::path& path);
 
-  Connection() = default;
-  Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+  Connection();
+  Connection(Connection&& other) noexcept;
   Connection& operator=(Connection&& other) noexcept;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -42,9 +49,15 @@ class Connection {
   sqlite3* handle() const { return db_; }
 
  private:
-  explicit Connection(sqlite3* db) : db_(db) {}
+  struct OpenedFile;
+  // The commit hook: non-zero turns the commit into a rollback.
+  static int refuse_commit_unless_file_in_place(void* opened_file);
+
+  explicit Connection(sqlite3* db);
   DbError last_error(int code) const;
   sqlite3* db_ = nullptr;
+  // Where the commit hook looks; owned here so that it lives as long as the handle.
+  std::unique_ptr<OpenedFile> opened_file_;
 };
 
 }  // namespace quelmora

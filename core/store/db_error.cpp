@@ -18,8 +18,20 @@ DbError DbError::no_rows() {
   return e;
 }
 
+DbError DbError::stopped(std::string text) {
+  DbError e;
+  e.kind = Kind::Stopped;
+  e.detail = std::move(text);
+  return e;
+}
+
 DbError DbError::from_handle(sqlite3* db, int code) {
   if (db == nullptr) return sqlite(code, std::nullopt);
+  // The only commit hook the store installs refuses a file that has left its path.
+  if (code == SQLITE_CONSTRAINT_COMMITHOOK) {
+    const char* path = sqlite3_db_filename(db, "main");
+    return sqlite(code, std::string(kDatabaseFileGoneText) + (path ? path : ""));
+  }
   return sqlite(code, std::string(sqlite3_errmsg(db)));
 }
 
@@ -38,6 +50,7 @@ std::string db_error_text(DbError error) {
              std::to_string(error.column);
     case DbError::Kind::InvalidUtf8:
     case DbError::Kind::InvalidPath:
+    case DbError::Kind::Stopped:
       return std::move(error.detail);
   }
   return "unknown database error";

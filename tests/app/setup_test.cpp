@@ -183,6 +183,21 @@ TEST_F(SetupTest, FailuresAnswerTheirStartUpMessages) {
   EXPECT_EQ(no_dir.error(), "failed to get exe dir");
 }
 
+// A copy killed part way leaves its temporary file; the next start removes it and
+// nothing else.
+TEST_F(SetupTest, StartRemovesTheTemporaryFilesOfKilledCopies) {
+  testing::write_file(data_dir() / "attachments" / ".quelmora-00000000deadbeef.tmp", "half a copy");
+  testing::write_file(data_dir() / "attachments" / "1700000000000_.quelmora-00000000deadbeef.tmp", "kept");
+  testing::write_file(data_dir() / ".quelmora-0123456789abcdef.tmp", "half an export");
+  testing::write_file(data_dir() / "mine.tmp", "kept");
+  auto state = prepare_app_state(paths());
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_FALSE(fs::exists(data_dir() / "attachments" / ".quelmora-00000000deadbeef.tmp"));
+  EXPECT_FALSE(fs::exists(data_dir() / ".quelmora-0123456789abcdef.tmp"));
+  EXPECT_EQ(testing::read_file(data_dir() / "attachments" / "1700000000000_.quelmora-00000000deadbeef.tmp"), "kept");
+  EXPECT_EQ(testing::read_file(data_dir() / "mine.tmp"), "kept");
+}
+
 TEST_F(SetupTest, SetupRegistersStateAndTray) {
   auto app = testing::make_app();
   const auto status = setup_with(*app, paths());

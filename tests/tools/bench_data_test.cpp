@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "commands/boards/description_limit.h"
 #include "gateway/invoke_handler.h"
 #include "store/app_state.h"
 #include "support/run_program.h"
@@ -32,6 +33,13 @@ TEST(BenchMarkdown, HasTheExactLengthAndEndsOnWholeLines) {
   const std::string large = bench::bench_markdown(200 * 1024);
   for (const char* piece : {"\n## ", "**", "`release-", "](https://", "- [x] ", "\n> ", "```ts", "|---|", "\n---\n"}) {
     EXPECT_NE(large.find(piece), std::string::npos) << piece;
+  }
+}
+
+// The benchmarks' long descriptions are ones the dialogs can still save.
+TEST(BenchDatabase, LongDescriptionsFitUnderTheDescriptionLimit) {
+  for (const auto& row : bench::kLargeDescriptions) {
+    EXPECT_LE(bench::bench_markdown(row.bytes).size(), kMaxDescriptionBytes) << row.id;
   }
 }
 

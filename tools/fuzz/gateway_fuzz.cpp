@@ -45,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& names = quelmora::command_names();
   const std::string_view command = names[data[0] % names.size()];
 
-  quelmora::Json args =
-      quelmora::parse_arguments(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  if (args.is_discarded()) args = quelmora::Json::object();
+  auto parsed = quelmora::parse_arguments(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  quelmora::Json args = parsed ? std::move(parsed).value() : quelmora::Json::object();
   if (args.is_object()) {
     for (const char* key : {"path", "sourcePath"}) {
       auto it = args.find(key);
@@ -55,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  auto reply = quelmora::invoke_handler(w.state.get(), command, args);
+  // The shell hands each command its own copy of the arguments, made by recursion.
+  const quelmora::Json copy = args;
+  auto reply = quelmora::invoke_handler(w.state.get(), command, copy);
   if (!reply) __builtin_trap();  // every one of the program's names is handled
   if (reply->ok) {
     // A reply is always JSON text the page can parse.

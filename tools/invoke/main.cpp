@@ -59,11 +59,13 @@ int main(int argc, char** argv) {
 
   Json args = Json::object();
   if (argc == 4) {
-    args = parse_arguments(argv[3]);
-    if (args.is_discarded()) {
-      std::cerr << "ARGS_JSON is not valid JSON\n";
+    auto parsed = parse_arguments(argv[3]);
+    if (!parsed) {
+      if (parsed.error() == kArgumentsNotJsonText) std::cerr << "ARGS_JSON is not valid JSON\n";
+      else std::cerr << "ARGS_JSON: " << parsed.error() << "\n";
       return 2;
     }
+    args = std::move(parsed).value();
   }
 
   std::error_code ec;

@@ -7,8 +7,8 @@ import { useViewStore } from '../shared/useViewStore';
 import { errorText, type Report } from './statusMessage';
 
 // The events land on the viewed day whatever it is; the import does not ask whether that
-// day may be edited. Blocks are saved one after another straight through the core, so
-// the import leaves no undo entries behind.
+// day may be edited. The core stores all of the calendar's blocks or none in the one
+// import call, so the import leaves no undo entries behind and never half a calendar.
 export async function importCalendar(report: Report): Promise<void> {
   try {
     const path = await openFileDialog({ filters: [{ name: 'ICS Calendar', extensions: ['ics'] }], multiple: false });
@@ -18,9 +18,6 @@ export async function importCalendar(report: Report): Promise<void> {
     if (blocks.length === 0) {
       report('해당 날짜의 일정이 없습니다.', 'error');
       return;
-    }
-    for (const block of blocks) {
-      await commandClient.saveTimeBlock(date, block);
     }
     reportSuccess('Failed to import calendar:');
     await useDayStore.getState().loadDay(date);

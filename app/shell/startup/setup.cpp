@@ -8,6 +8,7 @@
 #include "platform/os_error.h"
 #include "shell/runtime/application.h"
 #include "shell/tray/tray.h"
+#include "store/data_files.h"
 #include "store/database.h"
 #include "store/db_error.h"
 
@@ -99,6 +100,7 @@ Result<std::unique_ptr<AppState>> prepare_app_state(const SetupPaths& paths) {
 
   fs::create_directories(data_dir / "attachments", ec);
   if (ec) return Err{"failed to create attachments dir: " + os_error_text(ec)};
+  remove_unfinished_writes(data_dir);
 
   const fs::path database = data_dir / kDatabaseFile;
   copy_older_database(database, paths.app_data_dir);

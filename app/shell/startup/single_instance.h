@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "store/data_files.h"
 #include "util/result.h"
 
 class QLocalServer;
 
 namespace quelmora::shell {
 
-inline constexpr char kInstanceLockFile[] = "quelmora.lock";
+inline constexpr const char* kInstanceLockFile = kInstanceLockFileName;
 inline constexpr std::chrono::milliseconds kInstancePatience{5000};
 
 // Where the copy that holds `data_dir` listens: the user's runtime folder, under a name

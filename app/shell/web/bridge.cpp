@@ -63,13 +63,14 @@ void Bridge::invoke(double call_id, const QString& command, const QString& args_
     return;
   }
 
-  Json args = parse_arguments(args_json.toStdString());
-  if (args.is_discarded()) {
-    respond(error_reply("the arguments are not valid JSON"));
+  auto args = parse_arguments(args_json.toStdString());
+  if (!args) {
+    respond(error_reply(std::move(args).error()));
     return;
   }
-  app_.invoke(InvokeRequest{command.toStdString(), std::move(args), Caller{window_label_.toStdString(), own_page}},
-              std::move(respond));
+  app_.invoke(
+      InvokeRequest{command.toStdString(), std::move(args).value(), Caller{window_label_.toStdString(), own_page}},
+      std::move(respond));
 }
 
 }  // namespace quelmora::shell

@@ -15,6 +15,7 @@
 #include "platform/default_program.h"
 #include "platform/files.h"
 #include "platform/os_error.h"
+#include "platform/stop_request.h"
 
 namespace quelmora {
 
@@ -41,6 +42,8 @@ Result<Unit> copy_whole_file(const std::string& source, const std::filesystem::p
 
   std::vector<char> buffer(1 << 18);
   for (;;) {
+    // Quitting need not wait for gigabytes; the temporary file goes with `out`.
+    if (stop_requested()) return Err{std::string(kStoppedText)};
     const ssize_t got = ::read(in->fd.get(), buffer.data(), buffer.size());
     if (got < 0) {
       if (errno == EINTR) continue;

@@ -1,5 +1,6 @@
 #include "commands/boards/board_commands.h"
 #include "commands/boards/board_rows.h"
+#include "commands/boards/description_limit.h"
 #include "commands/boards/generate_id.h"
 
 namespace quelmora {
@@ -16,6 +17,7 @@ Result<std::vector<BrainDumpItem>> get_brain_dump_items(AppState& state) {
 
 Result<BrainDumpItem> add_brain_dump_item(AppState& state, const std::string& text,
                                           const std::optional<std::string>& description) {
+  if (auto size = check_description_size(description); !size) return Err{std::move(size).error()};
   return with_connection(state, [&](Connection& db) -> DbResult<BrainDumpItem> {
     BrainDumpItem item;
     item.id = generate_id();
@@ -43,6 +45,7 @@ Result<Unit> delete_brain_dump_item(AppState& state, const std::string& id) {
 
 Result<Unit> update_brain_dump_item(AppState& state, const std::string& id, const std::string& text,
                                     const std::string& description) {
+  if (auto size = check_description_size(description); !size) return Err{std::move(size).error()};
   return run_update(state, "UPDATE brain_dump SET text = ?1, description = ?2 WHERE id = ?3", text, description, id);
 }
 

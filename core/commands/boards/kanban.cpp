@@ -3,6 +3,7 @@
 
 #include "commands/boards/board_commands.h"
 #include "commands/boards/board_rows.h"
+#include "commands/boards/description_limit.h"
 #include "commands/boards/generate_id.h"
 #include "records/json_writer.h"
 #include "store/row_reader.h"
@@ -62,6 +63,7 @@ Result<JsonText> get_kanban_items(AppState& state) { return with_connection(stat
 
 Result<KanbanItem> add_kanban_item(AppState& state, const std::string& text, const std::string& column,
                                    const std::optional<std::string>& description) {
+  if (auto size = check_description_size(description); !size) return Err{std::move(size).error()};
   return with_connection(state, [&](Connection& db) -> DbResult<KanbanItem> {
     KanbanItem item;
     item.id = generate_id();
@@ -97,6 +99,7 @@ Result<Unit> move_kanban_item(AppState& state, const std::string& id, const std:
 
 Result<Unit> update_kanban_item(AppState& state, const std::string& id, const std::string& text,
                                 const std::string& description) {
+  if (auto size = check_description_size(description); !size) return Err{std::move(size).error()};
   return run_update(state, "UPDATE kanban SET text = ?1, description = ?2 WHERE id = ?3", text, description, id);
 }
 

@@ -19,4 +19,9 @@ Result<std::vector<TimeBlock>> get_time_blocks(AppState& state, const std::strin
 Result<Unit> save_time_block(AppState& state, const std::string& date, const TimeBlock& block);
 Result<Unit> delete_time_block(AppState& state, const std::string& id);
 
+// Writes `block` under `date` (a known id moves to that date) and records the date for
+// the calendar. The caller holds the lock and a transaction around it, so no stop in
+// between leaves a block on a day the calendar does not know.
+DbStatus store_time_block(Connection& db, const std::string& date, const TimeBlock& block);
+
 }  // namespace quelmora

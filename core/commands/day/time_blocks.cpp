@@ -28,19 +28,19 @@ Result<Unit> save_time_block(AppState& state, const std::string& date, const Tim
   if (block.start_slot >= block.end_slot) return Err{std::string(kSlotOrderText)};
 
   return with_connection(state, [&](Connection& db) {
-    // One transaction for the block and its date, so no stop in between leaves a block on
-    // a day the calendar does not know.
-    return run_in_transaction(db, [&]() -> DbStatus {
-      // Ids are unique across dates: saving a known id under another date moves the block.
-      auto replaced = execute_with(db,
-                                   "INSERT OR REPLACE INTO time_blocks (id, date, start_slot, end_slot, title, category) "
-                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                                   block.id, date, std::int64_t{block.start_slot}, std::int64_t{block.end_slot},
-                                   block.title, block.category);
-      if (!replaced) return replaced;
-      return execute_with(db, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date);
-    });
+    return run_in_transaction(db, [&] { return store_time_block(db, date, block); });
   });
+}
+
+DbStatus store_time_block(Connection& db, const std::string& date, const TimeBlock& block) {
+  // Ids are unique across dates: saving a known id under another date moves the block.
+  auto replaced = execute_with(db,
+                               "INSERT OR REPLACE INTO time_blocks (id, date, start_slot, end_slot, title, category) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                               block.id, date, std::int64_t{block.start_slot}, std::int64_t{block.end_slot},
+                               block.title, block.category);
+  if (!replaced) return replaced;
+  return execute_with(db, "INSERT OR IGNORE INTO day_index (date) VALUES (?)", date);
 }
 
 Result<Unit> delete_time_block(AppState& state, const std::string& id) {

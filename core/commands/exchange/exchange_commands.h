@@ -10,9 +10,9 @@
 
 namespace quelmora {
 
-// Reads the events of an ICS file that fall on `date` as time blocks; stores nothing and
-// takes no shared state.
-Result<std::vector<TimeBlock>> import_ics(const std::string& path, const std::string& date);
+// Reads the events of an ICS file that fall on `date` as time blocks and stores them all
+// under that date in one transaction, or none; answers the stored blocks.
+Result<std::vector<TimeBlock>> import_ics(AppState& state, const std::string& path, const std::string& date);
 Result<Unit> export_json(AppState& state, const std::string& path);
 Result<Unit> export_csv(AppState& state, const std::string& path);
 

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/os_error.h"
+#include "store/data_files.h"
 #include "util/utf8.h"
 
 namespace quelmora {
@@ -17,23 +18,34 @@ namespace {
 
 constexpr const char* kNulInPathText = "file name contained an unexpected NUL byte";
 constexpr const char* kInvalidUtf8Text = "stream did not contain valid UTF-8";
-// The name under which start-up opens the database in the data folder.
-constexpr const char* kDatabaseFileName = "quelmora.db";
 
 // A path with a NUL byte would be cut short by the system call and name another file.
 bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
-// Replacing the database under the open connection would corrupt it; so would replacing
-// the journal beside it. Compared by file identity, so a link or another spelling of
-// the path is caught as well.
-bool is_database_file(const AppState& state, const struct stat& target) {
-  const std::filesystem::path db = state.data_dir / kDatabaseFileName;
-  for (const char* suffix : {"", "-wal", "-shm"}) {
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Replacing the database under the open connection would corrupt it, and so would
+// replacing SQLite's files beside it; replacing the lock lets a second copy start on the
+// same database. Compared by file identity, so a link or another spelling of the path is
+// caught; and by name within the data folder, so a file that is not there at this moment
+// (a journal, a lock the shell could not create) cannot be planted under its name.
+const char* own_file_refusal(const AppState& state, const std::string& target, const struct stat* existing) {
+  const auto text_for = [](std::string_view name) {
+    return name == kInstanceLockFileName ? kLockTargetText : kDatabaseTargetText;
+  };
+  struct stat folder {};
+  const std::filesystem::path target_path(target);
+  const std::filesystem::path target_folder = target_path.has_parent_path() ? target_path.parent_path() : ".";
+  struct stat data_folder {};
+  const bool in_data_folder = ::stat(target_folder.c_str(), &folder) == 0 &&
+                              ::stat(state.data_dir.c_str(), &data_folder) == 0 && same_file(folder, data_folder);
+  for (const std::string_view name : kOwnDataFileNames) {
+    if (in_data_folder && target_path.filename() == name) return text_for(name);
     struct stat info {};
-    const std::string name = db.string() + suffix;
-    if (::stat(name.c_str(), &info) == 0 && info.st_dev == target.st_dev && info.st_ino == target.st_ino) return true;
+    const std::filesystem::path own = state.data_dir / name;
+    if (existing && ::stat(own.c_str(), &info) == 0 && same_file(info, *existing)) return text_for(name);
   }
-  return false;
+  return nullptr;
 }
 
 // The file a link points to, so that the export replaces that file and the link stays.
@@ -84,13 +96,15 @@ Result<Unit> write_export_file(const AppState& state, const std::string& path, s
   if (::stat(target->c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return Err{os_error_text(EISDIR)};
     if (!S_ISREG(info.st_mode)) return Err{std::string(kNotRegularFileText)};
-    if (is_database_file(state, info)) return Err{std::string(kDatabaseTargetText)};
+    if (const char* refused = own_file_refusal(state, *target, &info)) return Err{std::string(refused)};
     // The rename would replace a file the user may not write to; refuse as the write would.
     if (::access(target->c_str(), W_OK) != 0) return Err{os_error_text(errno)};
     mode = info.st_mode & 07777;
     keep_mode = true;
   } else if (errno != ENOENT) {
     return Err{os_error_text(errno)};
+  } else if (const char* refused = own_file_refusal(state, *target, nullptr)) {
+    return Err{std::string(refused)};
   }
 
   auto file = ReplacementFile::create(*target, mode, keep_mode);

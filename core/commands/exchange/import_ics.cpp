@@ -1,6 +1,10 @@
+#include "commands/day/day_commands.h"
 #include "commands/exchange/exchange_commands.h"
 #include "commands/exchange/file_io.h"
 #include "commands/exchange/ics_reader.h"
+#include "platform/stop_request.h"
+#include "store/transaction.h"
+#include "store/with_connection.h"
 
 namespace quelmora {
 
@@ -8,10 +12,26 @@ namespace {
 constexpr std::string_view kReadFailedPrefix = "파일을 읽을 수 없습니다: ";
 }  // namespace
 
-Result<std::vector<TimeBlock>> import_ics(const std::string& path, const std::string& date) {
+Result<std::vector<TimeBlock>> import_ics(AppState& state, const std::string& path, const std::string& date) {
+  if (stop_requested()) return Err{std::string(kStoppedText)};
   auto text = read_utf8_file(path, kMaxIcsBytes);
   if (!text) return Err{std::string(kReadFailedPrefix) + text.error()};
-  return read_ics_blocks(*text, date);
+  std::vector<TimeBlock> blocks = read_ics_blocks(*text, date);
+  if (blocks.empty()) return blocks;
+
+  // All of the calendar's blocks or none: an import cut short by a failure or by quitting
+  // would otherwise leave part of a calendar on the day, with nothing to tell which part.
+  auto stored = with_connection(state, [&](Connection& db) {
+    return run_in_transaction(db, [&]() -> DbStatus {
+      for (const TimeBlock& block : blocks) {
+        if (stop_requested()) return Err{DbError::stopped(kStoppedText)};
+        if (auto written = store_time_block(db, date, block); !written) return written;
+      }
+      return success();
+    });
+  });
+  if (!stored) return Err{std::move(stored).error()};
+  return blocks;
 }
 
 }  // namespace quelmora

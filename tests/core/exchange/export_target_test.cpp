@@ -98,6 +98,28 @@ TEST_P(ExportTargetTest, TheOpenDatabaseAndItsCompanionsAreNeverATarget) {
                                                            "quelmora.db-wal"}));
 }
 
+// The lock of the one-copy guard: replaced, a second start would find it free. A file
+// of the data folder that is absent at this moment is refused by its name all the same.
+TEST_P(ExportTargetTest, TheLockAndTheDatabaseFilesYetToComeAreNeverATarget) {
+  const fs::path lock = data_dir_ / "quelmora.lock";
+  write_bytes(lock, "");
+  fs::create_symlink(lock, out_dir_ / "link-to-lock");
+  constexpr const char* kLockTarget = "파일 저장 실패: This is the planner's own lock file";
+  EXPECT_EQ(err(command(), path_args(lock)), kLockTarget);
+  EXPECT_EQ(err(command(), path_args(out_dir_ / "link-to-lock")), kLockTarget);
+  EXPECT_EQ(err(command(), path_args(data_dir_ / "attachments" / ".." / "quelmora.lock")), kLockTarget);
+  EXPECT_EQ(read_bytes(lock), "");
+
+  fs::remove(lock);
+  EXPECT_EQ(err(command(), path_args(lock)), kLockTarget);
+  EXPECT_EQ(err(command(), path_args(data_dir_ / "quelmora.db-journal")), kDatabaseTarget);
+  EXPECT_EQ(names_in(data_dir_), (std::vector<std::string>{"attachments", "quelmora.db", "quelmora.db-shm",
+                                                           "quelmora.db-wal"}));
+
+  // Other names in the data folder are the user's choice.
+  EXPECT_EQ(export_to(data_dir_ / "quelmora.lock.txt").text, "null");
+}
+
 TEST_P(ExportTargetTest, ALinkStaysALinkAndItsFileGetsTheExport) {
   ASSERT_EQ(export_to(out_).text, "null");
   const fs::path real = out_dir_ / "real";

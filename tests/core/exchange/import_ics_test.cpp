@@ -32,9 +32,16 @@ TEST_F(ImportIcsTest, SampleFileGivesTheGoldenBlocks) {
             read_bytes(test_data("import_sample.expected.json")));
 }
 
-TEST_F(ImportIcsTest, StoresNothing) {
-  ok("import_ics", import_args(test_data("import_sample.ics")));
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM time_blocks"), "0");
+TEST_F(ImportIcsTest, StoresTheBlocksItAnswersUnderTheDate) {
+  const Json answered = Json::parse(ok("import_ics", import_args(test_data("import_sample.ics"))));
+  ASSERT_FALSE(answered.empty());
+  EXPECT_EQ(Json::parse(ok("get_time_blocks", R"({"date":"2024-03-07"})")).size(), answered.size());
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM time_blocks WHERE date = '2024-03-07'"), std::to_string(answered.size()));
+  EXPECT_EQ(scalar("SELECT group_concat(date) FROM day_index"), "2024-03-07");
+}
+
+TEST_F(ImportIcsTest, AFileWithoutEventsOfTheDateStoresNothing) {
+  EXPECT_EQ(ok("import_ics", import_args(test_data("import_sample.ics"), "2024-03-08")), "[]");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM day_index"), "0");
 }
 
@@ -97,16 +104,10 @@ TEST_F(ImportIcsTest, InvalidUtf8IsAReadErrorNotAnEmptyList) {
   }
 }
 
-TEST_F(ImportIcsTest, NeedsNoSharedState) {
-  const auto reply = invoke_handler(nullptr, "import_ics", Json::parse(import_args(test_data("import_sample.ics"))));
-  ASSERT_TRUE(reply.has_value());
-  EXPECT_TRUE(reply->ok) << reply->text;
-}
-
-TEST_F(ImportIcsTest, WorksWhileTheLockIsPoisoned) {
+TEST_F(ImportIcsTest, APoisonedLockStoresNothing) {
   poison();
-  EXPECT_EQ(ok("import_ics", import_args(test_data("import_sample.ics"))),
-            read_bytes(test_data("import_sample.expected.json")));
+  EXPECT_EQ(err("import_ics", import_args(test_data("import_sample.ics"))),
+            "poisoned lock: another task failed inside");
 }
 
 }  // namespace

@@ -175,17 +175,64 @@ TEST_F(Gateway, ExtraKeysAreIgnoredAtBothLevels) {
             R"([{"id":"b","startSlot":1,"endSlot":2,"title":"t","category":"work"}])");
 }
 
-TEST(GatewayWithoutState, StateCommandsAnswerTheMissingStateTextButTheImportIsReached) {
-  auto reply = invoke_handler(nullptr, "get_priorities", Json::parse(R"({"date":"d"})"));
-  ASSERT_TRUE(reply.has_value());
-  EXPECT_FALSE(reply->ok);
-  EXPECT_EQ(reply->text.rfind("state not managed for field `", 0), 0u) << reply->text;
-  EXPECT_NE(reply->text.find("get_priorities"), std::string::npos);
+// Arrays and objects open at once, the argument object counted as the first.
+std::string nested_arrays(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 
-  auto import = invoke_handler(nullptr, "import_ics", Json::parse(R"({"date":"d"})"));
-  ASSERT_TRUE(import.has_value());
-  EXPECT_EQ(import->text,
-            "invalid args `path` for command `import_ics`: command import_ics missing required key path");
+constexpr const char* kTooDeep = "the arguments are nested more than 512 levels deep";
+
+TEST_F(Gateway, NestingBeyondTheLimitIsRefusedWhileReading) {
+  struct Case {
+    const char* command;
+    std::string args;
+  };
+  const std::string deep = nested_arrays(60000);
+  const Case cases[] = {
+      {"get_priorities", R"({"date":)" + deep + "}"},
+      {"save_priorities", R"({"date":"2026-03-07","priorities":)" + deep + "}"},
+      {"save_time_block", R"({"date":"2026-03-07","block":{"id":"b","isNew":)" + deep + "}}"},
+      {"update_kanban_item", R"({"id":"x","text":"t","description":"d","unused":)" + deep + "}"},
+      {"get_kanban_items", deep},
+      // one level past the limit: the argument object, the record and 511 arrays
+      {"save_time_block", R"({"date":"2026-03-07","block":{"id":"b","startSlot":1,"endSlot":2,"title":"t",)"
+                          R"("category":"work","isNew":)" + nested_arrays(511) + "}}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(err(c.command, c.args), kTooDeep) << c.command;
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM time_blocks"), "0");
+}
+
+TEST_F(Gateway, NestingUpToTheLimitIsAnOrdinaryValue) {
+  // The argument object, the record and 510 arrays under a key the reader ignores.
+  const std::string args = R"({"date":"2026-03-07","block":{"id":"b","startSlot":1,"endSlot":2,"title":"t",)"
+                           R"("category":"work","isNew":)" + nested_arrays(510) + "}}";
+  EXPECT_EQ(ok("save_time_block", args), "null");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM time_blocks"), "1");
+
+  // The shell copies the arguments to the thread that runs the command.
+  auto parsed = parse_arguments(args);
+  ASSERT_TRUE(parsed.ok());
+  const Json copy = *parsed;
+  EXPECT_EQ(copy, *parsed);
+
+  // In a field that wants a text, the deepest accepted value is answered as the wrong kind.
+  EXPECT_EQ(err("get_priorities", R"({"date":)" + nested_arrays(511) + "}"),
+            "invalid args `date` for command `get_priorities`: invalid type: sequence, expected a string");
+}
+
+TEST_F(Gateway, ArgumentTextThatIsNotJsonIsAnsweredAsSuch) {
+  for (const char* args : {"", "{", R"({"date":"d"} x)", "[[[", "{\"date\":'d'}"}) {
+    EXPECT_EQ(err("get_priorities", args), "the arguments are not valid JSON") << args;
+  }
+}
+
+// The calendar import stores its blocks, so it needs the shared state like every other.
+TEST(GatewayWithoutState, EveryCommandAnswersTheMissingStateText) {
+  for (const auto name : command_names()) {
+    auto reply = invoke_handler(nullptr, name, Json::parse(R"({"date":"d"})"));
+    ASSERT_TRUE(reply.has_value()) << name;
+    EXPECT_FALSE(reply->ok) << name;
+    EXPECT_EQ(reply->text.rfind("state not managed for field `", 0), 0u) << reply->text;
+    EXPECT_NE(reply->text.find("`" + std::string(name) + "`"), std::string::npos) << reply->text;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ StoreTest::StoreTest() : data_dir_(dir_.path() / "data") {
 }
 
 Reply StoreTest::invoke(const std::string& command, const std::string& args_json) {
-  auto reply = invoke_handler(state_.get(), command, parse_arguments(args_json));
+  // The page's text is parsed before the gateway sees it, as the shell's bridge does.
+  auto args = parse_arguments(args_json);
+  if (!args) return Reply{false, std::move(args).error()};
+  auto reply = invoke_handler(state_.get(), command, *args);
   if (!reply) return Reply{false, command_not_found_text(command)};
   return *reply;
 }

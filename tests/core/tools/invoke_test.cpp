@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "exchange/exchange_test_support.h"
 #include "support/invoke_driver.h"
 #include "support/test_store.h"
@@ -73,7 +75,10 @@ TEST(InvokeDriver, StatisticsImportAndExportCommands) {
   EXPECT_EQ(out("export_csv", path_args(dir.path() / "out.csv")), "ok null\n");
   EXPECT_EQ(read_bytes(dir.path() / "out.csv").substr(0, 19), "=== Priorities ===\n");
   EXPECT_EQ(out("export_json", path_args(dir.path() / "out.json")), "ok null\n");
-  EXPECT_EQ(Json::parse(read_bytes(dir.path() / "out.json"))["timeBlocks"][0]["id"], "a");
+  // The block saved first and the six the import stored.
+  const Json blocks = Json::parse(read_bytes(dir.path() / "out.json"))["timeBlocks"];
+  EXPECT_EQ(blocks.size(), 7u);
+  EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(), [](const Json& b) { return b["id"] == "a"; }), 1);
   EXPECT_EQ(out("export_json", path_args(dir.path() / "missing" / "out.json")),
             "err 파일 저장 실패: No such file or directory (os error 2)\n");
 }
@@ -137,6 +142,15 @@ TEST(InvokeDriver, UsageMistakes) {
   EXPECT_EQ(bad_json.out, "");
   EXPECT_EQ(bad_json.err, "ARGS_JSON is not valid JSON\n");
   EXPECT_EQ(bad_json.exit_code, 2);
+  EXPECT_FALSE(std::filesystem::exists(data));
+
+  // 60,000 levels in a field: refused while reading, the driver itself does not crash.
+  const std::string deep = R"({"date":"2026-03-07","priorities":)" + std::string(60000, '[') +
+                           std::string(60000, ']') + "}";
+  const ProgramRun too_deep = run_driver(data, "save_priorities", deep);
+  EXPECT_EQ(too_deep.out, "");
+  EXPECT_EQ(too_deep.err, "ARGS_JSON: the arguments are nested more than 512 levels deep\n");
+  EXPECT_EQ(too_deep.exit_code, 2);
   EXPECT_FALSE(std::filesystem::exists(data));
 
   for (const auto& argv : std::vector<std::vector<std::string>>{

@@ -20,7 +20,6 @@ function withCore(extra: Record<string, Handler>) {
   return installInvoke({
     'plugin:dialog|open': () => '/home/me/calendar.ics',
     import_ics: () => BLOCKS,
-    save_time_block: () => null,
     get_priorities: () => [],
     get_time_blocks: () => BLOCKS,
     ...extra,
@@ -28,7 +27,7 @@ function withCore(extra: Record<string, Handler>) {
 }
 
 describe('importCalendar', () => {
-  it('asks for one ICS file and saves its blocks into the viewed day in order, then reloads that day', async () => {
+  it('asks for one ICS file, lets the core store its blocks into the viewed day, then reloads that day', async () => {
     useViewStore.setState({ viewDate: new Date(2020, 5, 15, 13) });
     const invoke = withCore({});
     const report = vi.fn();
@@ -36,9 +35,6 @@ describe('importCalendar', () => {
     expect(invoke.mock.calls.map((c) => [c[0], c[1]])).toEqual([
       ['plugin:dialog|open', { options: { filters: [{ name: 'ICS Calendar', extensions: ['ics'] }], multiple: false } }],
       ['import_ics', { path: '/home/me/calendar.ics', date: '2020-06-15' }],
-      ['save_time_block', { date: '2020-06-15', block: BLOCKS[0] }],
-      ['save_time_block', { date: '2020-06-15', block: BLOCKS[1] }],
-      ['save_time_block', { date: '2020-06-15', block: BLOCKS[2] }],
       ['get_priorities', { date: '2020-06-15' }],
       ['get_time_blocks', { date: '2020-06-15' }],
     ]);
@@ -46,25 +42,6 @@ describe('importCalendar', () => {
     expect(useDayStore.getState().timeBlocks).toEqual(BLOCKS);
     expect(useDayStore.getState().dayKey).toBe('2020-06-15');
     expect(useUndoStore.getState().past).toEqual([]);
-  });
-
-  it('waits for each save before sending the next', async () => {
-    let finishFirst: (value: unknown) => void = () => {};
-    const saves: unknown[] = [];
-    const invoke = withCore({
-      save_time_block: (args) => {
-        saves.push(args.block);
-        return saves.length === 1 ? new Promise((resolve) => (finishFirst = resolve)) : null;
-      },
-    });
-    const run = importCalendar(vi.fn());
-    await vi.waitFor(() => expect(saves).toHaveLength(1));
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    expect(saves).toHaveLength(1);
-    finishFirst(null);
-    await run;
-    expect(saves).toEqual(BLOCKS);
-    expect(commandNames(invoke).at(-1)).toBe('get_time_blocks');
   });
 
   it.each([
@@ -101,14 +78,11 @@ describe('importCalendar', () => {
     expect(report.mock.calls).toEqual([[`가져오기 실패: ${text}`, 'error']]);
   });
 
-  it('keeps the blocks saved before a failing save and does not reload the day', async () => {
-    let count = 0;
-    const invoke = withCore({
-      save_time_block: () => (++count === 2 ? Promise.reject('database is locked') : null),
-    });
+  it('reports a failed import and does not reload the day', async () => {
+    const invoke = withCore({ import_ics: () => Promise.reject('database is locked') });
     const report = vi.fn();
     await importCalendar(report);
-    expect(commandNames(invoke)).toEqual(['plugin:dialog|open', 'import_ics', 'save_time_block', 'save_time_block']);
+    expect(commandNames(invoke)).toEqual(['plugin:dialog|open', 'import_ics']);
     expect(report.mock.calls).toEqual([['가져오기 실패: database is locked', 'error']]);
   });
 });
