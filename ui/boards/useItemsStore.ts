@@ -1,7 +1,7 @@
 import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
 import type { BrainDumpItem, ItemSource, KanbanBoard, KanbanItem } from '../client/types';
-import { reportError, reportSuccess } from '../shared/reportError';
+import { noticeText, reportError, reportSuccess } from '../shared/reportError';
 import { useUndoStore } from '../shared/useUndoStore';
 import { columnItems, emptyKanbanBoard, withColumn } from './boardColumns';
 import { createColumnOrders, type ColumnOrdersState } from './columnOrders';
@@ -14,13 +14,15 @@ export interface ItemsState extends ColumnOrdersState, ItemWritesState {
   loaded: boolean;
   replacedIds: ReplacedIds;
   loadPersistentData: () => Promise<void>;
-  addBrainDump: (text: string, description: string, attachments?: string) => Promise<void>;
+  // The adds answer null once the item is on its board, else what the user is told of the
+  // failure: the dialog the item was typed in stays open with it.
+  addBrainDump: (text: string, description: string, attachments?: string) => Promise<string | null>;
   updateBrainDump: (id: string, text: string, description: string) => Promise<void>;
   toggleBrainDump: (id: string) => Promise<void>;
   removeBrainDump: (id: string) => Promise<void>;
   brainDumpToKanban: (id: string, column?: string) => Promise<void>;
   kanbanToBrainDump: (id: string, column: string) => Promise<void>;
-  addKanban: (text: string, column: string, description: string, attachments?: string) => Promise<void>;
+  addKanban: (text: string, column: string, description: string, attachments?: string) => Promise<string | null>;
   updateKanban: (id: string, text: string, description: string) => Promise<void>;
   moveKanban: (id: string, fromColumn: string, toColumn: string) => Promise<void>;
   reorderKanban: (column: string, items: KanbanItem[]) => void;
@@ -136,34 +138,40 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     attachments: string | undefined,
     label: string,
     failure: string,
-  ) => {
+  ): Promise<string | null> => {
     const linked = attachments !== undefined && attachments !== '[]' ? attachments : null;
     const link = async (id: string) => {
       if (linked === null) return;
       await board.link(id, linked);
       patch(board, id, { attachments: linked });
     };
-    await reported(failure, async () => {
-      const item = await board.add(text, description);
-      append(board, item);
-      reportSuccess(failure);
-      const itemId = item.id;
-      pushEntry(
-        `${quoted(text)} ${label}`,
-        async () => {
-          const id = current(itemId);
-          await commandClient.permanentDeleteItem(id, board.source);
-          remove(board, id);
-        },
-        async () => {
-          const again = await board.add(text, description);
-          recordNewId(current(itemId), again.id);
-          append(board, again);
-          await linkAfterRedo(() => link(again.id), failure);
-        },
-      );
-      await link(item.id);
-    });
+    let item: T;
+    try {
+      item = await board.add(text, description);
+    } catch (error) {
+      reportError(failure, error);
+      return noticeText(error);
+    }
+    append(board, item);
+    reportSuccess(failure);
+    const itemId = item.id;
+    pushEntry(
+      `${quoted(text)} ${label}`,
+      async () => {
+        const id = current(itemId);
+        await commandClient.permanentDeleteItem(id, board.source);
+        remove(board, id);
+      },
+      async () => {
+        const again = await board.add(text, description);
+        recordNewId(current(itemId), again.id);
+        append(board, again);
+        await linkAfterRedo(() => link(again.id), failure);
+      },
+    );
+    // The item is added even when its list is not linked: it keeps "[]", as a redo does.
+    await reported(failure, () => link(itemId));
+    return null;
   };
 
   const trashItem = <T extends BoardItem>(board: Board<T>, id: string, failure: string) =>
