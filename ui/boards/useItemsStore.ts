@@ -4,7 +4,7 @@ import type { BrainDumpItem, ItemSource, KanbanBoard, KanbanItem } from '../clie
 import { noticeText, reportError, reportSuccess } from '../shared/reportError';
 import { useUndoStore } from '../shared/useUndoStore';
 import { columnItems, emptyKanbanBoard, withColumn } from './boardColumns';
-import { createColumnOrders, type ColumnOrdersState } from './columnOrders';
+import { createColumnOrders, withGivenOrders, type ColumnOrdersState } from './columnOrders';
 import { currentId, withNewId, type ReplacedIds } from './itemIds';
 import { createItemWrites, withUnsavedShown, type ItemWritesState } from './itemWrites';
 
@@ -126,6 +126,15 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
 
   const find = <T extends BoardItem>(board: Board<T>, id: string) => board.list(get()).find((item) => item.id === id);
 
+  // Lists read afresh from the core lack what is not stored yet: edits and column orders
+  // that wait or failed keep showing until they are stored.
+  const showAfresh = (lists: Partial<ItemsState>) =>
+    set((s) => {
+      const read = { ...s, ...lists };
+      const edited = { ...read, ...withUnsavedShown(read) };
+      return { ...edited, ...withGivenOrders(edited) };
+    });
+
   const current = (itemId: string) => currentId(get().replacedIds, itemId);
 
   const recordNewId = (oldId: string, newId: string) =>
@@ -186,7 +195,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         `${quotedWithEllipsis(record.text)} 휴지통으로 이동`,
         async () => {
           await commandClient.restoreItem(current(itemId), board.source);
-          set(await board.reload());
+          showAfresh(await board.reload());
         },
         async () => {
           const id = current(itemId);
@@ -245,6 +254,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     replacedIds: new Map(),
     pendingReorders: {},
     unsavedOrders: {},
+    givenOrders: {},
     unsavedWrites: {},
 
     // `loaded` ends the loading screen whether or not the core answered.
@@ -254,8 +264,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           commandClient.getBrainDumpItems(),
           commandClient.getKanbanItems(),
         ]);
-        set({ brainDump, kanban, loaded: true });
-        set(withUnsavedShown);
+        showAfresh({ brainDump, kanban, loaded: true });
       } catch (error) {
         reportError('Failed to load persistent data:', error);
         set({ loaded: true });
@@ -338,8 +347,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       }),
 
     reorderKanban: (column, items) => {
-      const pendingReorders = columnOrders.schedule(column);
-      set((s) => ({ kanban: withColumn(s.kanban, column, items), pendingReorders }));
+      const orders = columnOrders.schedule(column, items);
+      set((s) => ({ kanban: withColumn(s.kanban, column, items), ...orders }));
     },
 
     storeBrainDumpAttachments: (id, attachments) => {
