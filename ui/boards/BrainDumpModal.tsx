@@ -6,7 +6,8 @@ export interface BrainDumpModalProps {
   item: BrainDumpItem | null;
   onClose: () => void;
   onSave: (text: string, description: string) => void;
-  onCreate?: (text: string, description: string, attachments: string) => void;
+  // Answers null once the note is added, else the failure; the dialog closes itself on null.
+  onCreate?: (text: string, description: string, attachments: string) => Promise<string | null>;
   onToggle?: () => void;
   onToKanban?: () => void;
   onRemove?: () => void;
@@ -61,7 +62,7 @@ export function BrainDumpModal({ item, onClose, onSave, onCreate, onToggle, onTo
       onClose={onClose}
       onSubmit={(text, description, attachments) => {
         if (item) onSave(text, description);
-        else onCreate?.(text, description, attachments);
+        else return onCreate?.(text, description, attachments);
       }}
     />
   );

@@ -112,10 +112,7 @@ export function BrainDumpPanel() {
           item={null}
           onClose={() => setCreating(false)}
           onSave={doNothing}
-          onCreate={(text, description, attachments) => {
-            void addBrainDump(text, description, attachments);
-            setCreating(false);
-          }}
+          onCreate={(text, description, attachments) => addBrainDump(text, description, attachments)}
         />
       )}
     </div>

@@ -42,7 +42,8 @@ export interface NewCardDialogProps {
   onClose: () => void;
 }
 
-// The dialog of a card to be added, opened on `column`.
+// The dialog of a card to be added, opened on `column`. It stays open until the card is
+// stored, so a failed add keeps what was typed.
 export function NewCardDialog({ column, onClose }: NewCardDialogProps) {
   const addKanban = useItemsStore((s) => s.addKanban);
   return (
@@ -53,10 +54,7 @@ export function NewCardDialog({ column, onClose }: NewCardDialogProps) {
       onSave={doNothing}
       onDelete={doNothing}
       onArchive={doNothing}
-      onCreate={(text, description, chosen, attachments) => {
-        void addKanban(text, chosen, description, attachments);
-        onClose();
-      }}
+      onCreate={(text, description, chosen, attachments) => addKanban(text, chosen, description, attachments)}
     />
   );
 }

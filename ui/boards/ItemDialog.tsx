@@ -20,7 +20,9 @@ export interface ItemDialogProps {
   storeAttachments?: (attachments: string) => void;
   actions?: ReactNode;
   onClose: () => void;
-  onSubmit: (title: string, description: string, attachments: string) => void;
+  // An add answers null once the item is stored, and the dialog closes; else the failure,
+  // and the dialog stays open with everything typed so that the user can try again.
+  onSubmit: (title: string, description: string, attachments: string) => Promise<string | null> | void;
 }
 
 // The state is taken once at opening: later changes of the item in the store do not
@@ -33,6 +35,10 @@ export function ItemDialog(props: ItemDialogProps) {
   const [preview, setPreview] = useState(!isNew);
   // Why the last submit was refused; the dialog stays open with everything typed.
   const [refusal, setRefusal] = useState<string | null>(null);
+  // An add on its way: a second submit would add the item twice.
+  const [adding, setAdding] = useState(false);
+  const addingNow = useRef(false);
+  const open = useRef(true);
   const titleField = useRef<HTMLInputElement>(null);
   const box = useRef<HTMLDivElement>(null);
   const titleId = useId();
@@ -41,7 +47,28 @@ export function ItemDialog(props: ItemDialogProps) {
     if (isNew) titleField.current?.focus();
   }, [isNew]);
 
+  useEffect(() => {
+    open.current = true;
+    return () => {
+      open.current = false;
+    };
+  }, []);
+
+  // Once closed, the dialog leaves the answer to the store and its notice: closing it must
+  // not reach a dialog opened since.
+  const awaitAdd = async (added: Promise<string | null>) => {
+    addingNow.current = true;
+    setAdding(true);
+    const failure = await added;
+    if (!open.current) return;
+    addingNow.current = false;
+    setAdding(false);
+    if (failure === null) onClose();
+    else setRefusal(failure);
+  };
+
   const submit = () => {
+    if (addingNow.current) return;
     const trimmed = title.trim();
     if (trimmed === '') {
       titleField.current?.focus();
@@ -51,7 +78,9 @@ export function ItemDialog(props: ItemDialogProps) {
       setRefusal(DESCRIPTION_TOO_LONG);
       return;
     }
-    onSubmit(trimmed, description, attachments);
+    setRefusal(null);
+    const added = onSubmit(trimmed, description, attachments);
+    if (added) void awaitAdd(added);
   };
 
   const updateAttachments = (next: string) => {
@@ -150,7 +179,7 @@ export function ItemDialog(props: ItemDialogProps) {
             <button type="button" className="planner-btn" onClick={onClose}>
               취소
             </button>
-            <button type="button" className="planner-btn primary" onClick={submit}>
+            <button type="button" className="planner-btn primary" disabled={adding} onClick={submit}>
               {isNew ? '추가' : '저장'}
             </button>
           </div>

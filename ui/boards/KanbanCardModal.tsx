@@ -7,7 +7,8 @@ export interface KanbanCardModalProps {
   currentColumn: string;
   onClose: () => void;
   onSave: (id: string, text: string, description: string) => void;
-  onCreate?: (text: string, description: string, column: string, attachments: string) => void;
+  // Answers null once the card is added, else the failure; the dialog closes itself on null.
+  onCreate?: (text: string, description: string, column: string, attachments: string) => Promise<string | null>;
   onDelete: (id: string, column: string) => void;
   onArchive: (id: string, column: string) => void;
 }
@@ -56,7 +57,7 @@ export function KanbanCardModal({ item, currentColumn, onClose, onSave, onCreate
       onClose={onClose}
       onSubmit={(text, description, attachments) => {
         if (item) onSave(item.id, text, description);
-        else onCreate?.(text, description, currentColumn, attachments);
+        else return onCreate?.(text, description, currentColumn, attachments);
       }}
     />
   );

@@ -1,9 +1,9 @@
 import { commandClient } from '../client/commandClient';
 import { registerPendingSave } from '../client/pendingSaves';
-import type { KanbanBoard } from '../client/types';
+import type { KanbanBoard, KanbanItem } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
 import { createSaveAttempts, hasUnsaved, type UnsavedMap } from '../shared/unsavedChanges';
-import { columnItems } from './boardColumns';
+import { columnItems, withColumn } from './boardColumns';
 
 export const REORDER_DELAY_MS = 300;
 const FAILURE = 'Failed to reorder kanban:';
@@ -17,6 +17,10 @@ export interface ColumnOrdersState {
   pendingReorders: Readonly<Record<string, Timer>>;
   // Columns whose last order was not stored; the column as it then stands goes again.
   unsavedOrders: UnsavedMap<true>;
+  // Each column's order as the user gave it (and as its latest send carried it), until a
+  // send of it is stored. A column read afresh from the core shows it over the core's
+  // order, so a reload loses no order that waits or failed, and that order goes again.
+  givenOrders: Readonly<Record<string, readonly string[]>>;
 }
 
 type Get = () => ColumnOrdersState;
@@ -28,17 +32,39 @@ function without<T>(map: Readonly<Record<string, T>>, key: string): Record<strin
   return rest;
 }
 
+// The column in the order given: the cards it names first, in that order, then the cards
+// it does not name (moved or restored here since) in the order the core gave them.
+function inGivenOrder(list: KanbanItem[], given: readonly string[]): KanbanItem[] {
+  const byId = new Map(list.map((card) => [card.id, card]));
+  const named = given.flatMap((id) => byId.get(id) ?? []);
+  const rest = list.filter((card) => !given.includes(card.id));
+  return [...named, ...rest];
+}
+
+export function withGivenOrders(s: ColumnOrdersState): Partial<ColumnOrdersState> {
+  let kanban = s.kanban;
+  for (const [column, given] of Object.entries(s.givenOrders)) {
+    kanban = withColumn(kanban, column, inGivenOrder(columnItems(kanban, column), given));
+  }
+  return { kanban };
+}
+
 // The sending of the kanban columns' orders. `schedule` answers the waiting timers with
-// the column's timer started anew, for the store to set together with the new order.
+// the column's timer started anew and the order given, for the store to set together
+// with the new order.
 export function createColumnOrders(get: Get, set: Set) {
   const attempts = createSaveAttempts();
 
   const sendOrder = (column: string): Promise<void> => {
     const attempt = attempts.begin(column);
     const ids = columnItems(get().kanban, column).map((c) => c.id);
+    set((s) => ({ givenOrders: { ...s.givenOrders, [column]: ids } }));
     return commandClient.reorderKanbanItems(column, ids).then(
       () => {
-        set((s) => ({ unsavedOrders: attempts.stored(s.unsavedOrders, column, attempt) }));
+        set((s) => ({
+          unsavedOrders: attempts.stored(s.unsavedOrders, column, attempt),
+          givenOrders: s.givenOrders[column] === ids ? without(s.givenOrders, column) : s.givenOrders,
+        }));
         if (!hasUnsaved(get().unsavedOrders)) reportSuccess(FAILURE);
       },
       (error: unknown) => {
@@ -65,7 +91,7 @@ export function createColumnOrders(get: Get, set: Set) {
     () => hasUnsaved(get().unsavedOrders),
   );
 
-  const schedule = (column: string): Record<string, Timer> => {
+  const schedule = (column: string, items: KanbanItem[]): Pick<ColumnOrdersState, 'pendingReorders' | 'givenOrders'> => {
     const waiting = get().pendingReorders;
     if (waiting[column] !== undefined) clearTimeout(waiting[column]);
     const timer = setTimeout(() => {
@@ -73,7 +99,10 @@ export function createColumnOrders(get: Get, set: Set) {
       set((s) => ({ pendingReorders: without(s.pendingReorders, column) }));
       void sendWithUnsaved([column]);
     }, REORDER_DELAY_MS);
-    return { ...waiting, [column]: timer };
+    return {
+      pendingReorders: { ...waiting, [column]: timer },
+      givenOrders: { ...get().givenOrders, [column]: items.map((c) => c.id) },
+    };
   };
 
   return { schedule };

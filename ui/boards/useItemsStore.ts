@@ -1,10 +1,10 @@
 import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
 import type { BrainDumpItem, ItemSource, KanbanBoard, KanbanItem } from '../client/types';
-import { reportError, reportSuccess } from '../shared/reportError';
+import { noticeText, reportError, reportSuccess } from '../shared/reportError';
 import { ItemGoneError, useUndoStore } from '../shared/useUndoStore';
 import { columnItems, columnOf, emptyKanbanBoard, withColumn } from './boardColumns';
-import { createColumnOrders, type ColumnOrdersState } from './columnOrders';
+import { createColumnOrders, withGivenOrders, type ColumnOrdersState } from './columnOrders';
 import { currentId, withNewId, type ReplacedIds } from './itemIds';
 import { createItemWrites, withUnsavedShown, type ItemWritesState } from './itemWrites';
 
@@ -16,13 +16,15 @@ export interface ItemsState extends ColumnOrdersState, ItemWritesState {
   // Ids the core no longer holds in any table (deleted for good since a step was recorded).
   goneIds: ReadonlySet<string>;
   loadPersistentData: () => Promise<void>;
-  addBrainDump: (text: string, description: string, attachments?: string) => Promise<void>;
+  // The adds answer null once the item is on its board, else what the user is told of the
+  // failure: the dialog the item was typed in stays open with it.
+  addBrainDump: (text: string, description: string, attachments?: string) => Promise<string | null>;
   updateBrainDump: (id: string, text: string, description: string) => Promise<void>;
   toggleBrainDump: (id: string) => Promise<void>;
   removeBrainDump: (id: string) => Promise<void>;
   brainDumpToKanban: (id: string, column?: string) => Promise<void>;
   kanbanToBrainDump: (id: string, column: string) => Promise<void>;
-  addKanban: (text: string, column: string, description: string, attachments?: string) => Promise<void>;
+  addKanban: (text: string, column: string, description: string, attachments?: string) => Promise<string | null>;
   updateKanban: (id: string, text: string, description: string) => Promise<void>;
   moveKanban: (id: string, fromColumn: string, toColumn: string) => Promise<void>;
   reorderKanban: (column: string, items: KanbanItem[]) => void;
@@ -132,6 +134,15 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
 
   const find = <T extends BoardItem>(board: Board<T>, id: string) => board.list(get()).find((item) => item.id === id);
 
+  // Lists read afresh from the core lack what is not stored yet: edits and column orders
+  // that wait or failed keep showing until they are stored.
+  const showAfresh = (lists: Partial<ItemsState>) =>
+    set((s) => {
+      const read = { ...s, ...lists };
+      const edited = { ...read, ...withUnsavedShown(read) };
+      return { ...edited, ...withGivenOrders(edited) };
+    });
+
   const current = (itemId: string) => currentId(get().replacedIds, itemId);
 
   const recordNewId = (oldId: string, newId: string) =>
@@ -165,35 +176,41 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     attachments: string | undefined,
     label: string,
     failure: string,
-  ) => {
+  ): Promise<string | null> => {
     const linked = attachments !== undefined && attachments !== '[]' ? attachments : null;
     const link = async (id: string) => {
       if (linked === null) return;
       await board.link(id, linked);
       patch(board, id, { attachments: linked });
     };
-    await reported(failure, async () => {
-      const item = await board.add(text, description);
-      append(board, item);
-      reportSuccess(failure);
-      const itemId = item.id;
-      pushItemEntry(
-        itemId,
-        `${quoted(text)} ${label}`,
-        async () => {
-          const id = current(itemId);
-          await commandClient.permanentDeleteItem(id, board.source);
-          remove(board, id);
-        },
-        async () => {
-          const again = await board.add(text, description);
-          recordNewId(current(itemId), again.id);
-          append(board, again);
-          await linkAfterRedo(() => link(again.id), failure);
-        },
-      );
-      await link(item.id);
-    });
+    let item: T;
+    try {
+      item = await board.add(text, description);
+    } catch (error) {
+      reportError(failure, error);
+      return noticeText(error);
+    }
+    append(board, item);
+    reportSuccess(failure);
+    const itemId = item.id;
+    pushItemEntry(
+      itemId,
+      `${quoted(text)} ${label}`,
+      async () => {
+        const id = current(itemId);
+        await commandClient.permanentDeleteItem(id, board.source);
+        remove(board, id);
+      },
+      async () => {
+        const again = await board.add(text, description);
+        recordNewId(current(itemId), again.id);
+        append(board, again);
+        await linkAfterRedo(() => link(again.id), failure);
+      },
+    );
+    // The item is added even when its list is not linked: it keeps "[]", as a redo does.
+    await reported(failure, () => link(itemId));
+    return null;
   };
 
   const trashItem = <T extends BoardItem>(board: Board<T>, id: string, failure: string) =>
@@ -209,7 +226,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
         `${quotedWithEllipsis(record.text)} 휴지통으로 이동`,
         async () => {
           await commandClient.restoreItem(current(itemId), board.source);
-          set(await board.reload());
+          showAfresh(await board.reload());
           if (!board.holds(get(), current(itemId))) goneFor(itemId);
         },
         async () => {
@@ -269,6 +286,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     replacedIds: new Map(),
     pendingReorders: {},
     unsavedOrders: {},
+    givenOrders: {},
     unsavedWrites: {},
     goneIds: new Set(),
 
@@ -279,8 +297,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           commandClient.getBrainDumpItems(),
           commandClient.getKanbanItems(),
         ]);
-        set({ brainDump, kanban, loaded: true });
-        set(withUnsavedShown);
+        showAfresh({ brainDump, kanban, loaded: true });
       } catch (error) {
         reportError('Failed to load persistent data:', error);
         set({ loaded: true });
@@ -366,8 +383,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       }),
 
     reorderKanban: (column, items) => {
-      const pendingReorders = columnOrders.schedule(column);
-      set((s) => ({ kanban: withColumn(s.kanban, column, items), pendingReorders }));
+      const orders = columnOrders.schedule(column, items);
+      set((s) => ({ kanban: withColumn(s.kanban, column, items), ...orders }));
     },
 
     storeBrainDumpAttachments: (id, attachments) => {

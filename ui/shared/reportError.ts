@@ -38,6 +38,11 @@ export function coreText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
+// What the user is told of a failed change, in the notice and where the change was made.
+export function noticeText(error: unknown): string {
+  return `${NOTICE_PREFIX}${coreText(error)}`;
+}
+
 // A null context is a failed load whose console line has always been the bare error.
 export function reportError(context: string | null, error: unknown, ...details: unknown[]): void {
   if (context === null) {
@@ -46,7 +51,7 @@ export function reportError(context: string | null, error: unknown, ...details: 
   }
   console.error(context, error, ...details);
   if (CONSOLE_ONLY.has(context)) return;
-  const notice: ErrorNotice = { context, text: `${NOTICE_PREFIX}${coreText(error)}`, canRetry: canSendAgain(context) };
+  const notice: ErrorNotice = { context, text: noticeText(error), canRetry: canSendAgain(context) };
   useErrorNoticeStore.setState((s) => ({
     notices: [...s.notices.filter((n) => n.context !== context), notice],
   }));

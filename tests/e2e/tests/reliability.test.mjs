@@ -5,6 +5,7 @@ import fs from 'node:fs/promises';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 import {
+  expectOk,
   holdDatabaseWriteLock,
   launchApp,
   makeAppFolder,
@@ -126,6 +127,34 @@ describe('reliability', () => {
       );
     });
   }
+
+  it('a note added behind another process\'s lock stays typed in its dialog and is stored when added again', () =>
+    withApp(async (app) => {
+      const { page } = app;
+      const lock = await holdDatabaseWriteLock(app.dataDir);
+      try {
+        await page.$eval('[data-brain-dump-drop]', (panel) =>
+          [...panel.querySelectorAll('button')].find((b) => b.textContent === '추가').click(),
+        );
+        await page.waitForSelector('.block-modal [data-item-title]');
+        await page.type('.block-modal [data-item-title]', '잠긴 동안 쓴 메모');
+        await page.type('.block-modal textarea', '설명 한 줄');
+        await page.click('.block-modal .dialog-buttons .primary');
+        const refusal = await page.waitForSelector('.block-modal [role="alert"]', { timeout: 20000 });
+        assert.match(await refusal.evaluate((n) => n.textContent), /^저장하지 못했습니다: .*locked/);
+      } finally {
+        await lock.release();
+      }
+      assert.equal(await page.$eval('.block-modal [data-item-title]', (t) => t.value), '잠긴 동안 쓴 메모');
+      assert.equal(await page.$eval('.block-modal textarea', (t) => t.value), '설명 한 줄');
+      await page.click('.block-modal .dialog-buttons .primary');
+      await page.waitForFunction(() => !document.querySelector('.block-modal'), { timeout: 15000 });
+      const notes = await expectOk(app.readDatabase('get_brain_dump_items'));
+      assert.deepEqual(
+        notes.map((n) => [n.text, n.description]),
+        [['잠긴 동안 쓴 메모', '설명 한 줄']],
+      );
+    }));
 
   it('writes the page\'s console errors to standard error, one line each, and nothing else', () =>
     withApp(async (app) => {

@@ -127,7 +127,7 @@ describe('BrainDumpPanel', () => {
     await screen.findByText('plan.txt');
     fireEvent.change(document.querySelector('[data-item-title]')!, { target: { value: 'Fresh' } });
     fireEvent.click(within(screen.getByRole('dialog')).getByText('추가'));
-    expect(screen.queryByText('새 아이디어')).toBeNull();
+    await waitFor(() => expect(screen.queryByText('새 아이디어')).toBeNull());
     await waitFor(() => expect(useItemsStore.getState().brainDump[0]?.attachments).toBe('["9_plan.txt"]'));
     expect(argsOf(invoke, 'add_brain_dump_item')).toEqual([{ text: 'Fresh', description: '' }]);
     expect(argsOf(invoke, 'update_brain_dump_attachments')).toEqual([{ id: 'new', attachments: '["9_plan.txt"]' }]);

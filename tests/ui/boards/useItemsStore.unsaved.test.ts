@@ -3,7 +3,7 @@ import { useItemsStore } from '@/boards/useItemsStore';
 import { sendPendingSave } from '@/client/pendingSaves';
 import { useErrorNoticeStore } from '@/shared/reportError';
 import { useUndoStore } from '@/shared/useUndoStore';
-import { lockCommands, LOCKED } from '../support/lockedCore';
+import { holdCommands, lockCommands, LOCKED } from '../support/lockedCore';
 import { FakeBoardCore } from './fakeBoardCore';
 
 const items = () => useItemsStore.getState();
@@ -61,6 +61,58 @@ describe('a column order whose save failed', () => {
     expect(storedOrder(core, 'done')).toEqual(['마', '라']);
     await vi.advanceTimersByTimeAsync(1000);
     expect(core.calls('reorder_kanban_items')).toHaveLength(2);
+  });
+});
+
+describe('column orders not stored yet', () => {
+  it.each([
+    { way: "the boards' reload after a restore", restore: async (core: FakeBoardCore, id: string) => {
+      await core.invoke('restore_item', { id, source: 'kanban' });
+      await items().loadPersistentData();
+    } },
+    { way: "the undo of the card's trashing", restore: () => useUndoStore.getState().undo() },
+  ])('keep showing over $way and are stored once the core takes them', async ({ restore }) => {
+    vi.useFakeTimers();
+    const { core, lock, cards } = await lockedBoards(['reorder_kanban_items']);
+    await items().removeKanban(cards[1].id, 'ready');
+    items().reorderKanban('ready', [...items().kanban.ready].reverse());
+    await vi.advanceTimersByTimeAsync(300);
+    expect(notices()).toEqual(['Failed to reorder kanban:']);
+    // One order failed, the other still waits for its pause when the boards are read again.
+    items().reorderKanban('done', [...items().kanban.done].reverse());
+
+    await restore(core, cards[1].id);
+    expect(items().kanban.ready.map((c) => c.text)).toEqual(['다', '가', '나']);
+    expect(items().kanban.done.map((c) => c.text)).toEqual(['마', '라']);
+    await vi.advanceTimersByTimeAsync(300);
+    expect(storedOrder(core, 'ready')).toEqual(['가', '나', '다']);
+
+    lock.locked = false;
+    await flushAtQuit();
+    expect(storedOrder(core, 'ready')).toEqual(['다', '가', '나']);
+    expect(storedOrder(core, 'done')).toEqual(['마', '라']);
+    expect(items().givenOrders).toEqual({});
+    await items().loadPersistentData();
+    expect(items().kanban.ready.map((c) => c.text)).toEqual(['다', '가', '나']);
+    expect(notices()).toEqual([]);
+  });
+
+  it('a newer order survives the answer to the send of an older one', async () => {
+    vi.useFakeTimers();
+    const { core } = await lockedBoards([]);
+    const release = holdCommands(core.invoke, ['reorder_kanban_items']);
+    const [a, b, c] = items().kanban.ready;
+    items().reorderKanban('ready', [c, b, a]);
+    await vi.advanceTimersByTimeAsync(300);
+    items().reorderKanban('ready', [b, c, a]);
+    release();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(storedOrder(core, 'ready')).toEqual(['다', '나', '가']);
+    await items().loadPersistentData();
+    expect(items().kanban.ready.map((card) => card.text)).toEqual(['나', '다', '가']);
+    await vi.advanceTimersByTimeAsync(300);
+    expect(storedOrder(core, 'ready')).toEqual(['나', '다', '가']);
+    expect(items().givenOrders).toEqual({});
   });
 });
 

@@ -27,7 +27,7 @@ interface ChangeCase {
   name: string;
   context: string;
   command: string;
-  run: () => Promise<void>;
+  run: () => Promise<unknown>;
   keptToSendAgain?: boolean;
 }
 

@@ -18,3 +18,19 @@ export function lockCommands(invoke: InvokeMock, names: string[]): CoreLock {
   });
   return lock;
 }
+
+// Holds the answers of the named commands of an installed fake core until `release` is
+// called, as a core busy with a long write holds them.
+export function holdCommands(invoke: InvokeMock, names: string[]): () => void {
+  let release = () => {};
+  const gate = new Promise<void>((resolve) => {
+    release = resolve;
+  });
+  const answer = invoke.getMockImplementation();
+  if (!answer) throw new Error('install a fake core first');
+  invoke.mockImplementation(async (name, args, options) => {
+    if (names.includes(name)) await gate;
+    return answer(name, args, options);
+  });
+  return release;
+}
