@@ -3,11 +3,11 @@ import { memo } from 'react';
 import { BacklogPanel } from '../boards/BacklogPanel';
 import { BoardDragOverlay } from '../boards/BoardDragOverlay';
 import { BrainDumpPanel } from '../boards/BrainDumpPanel';
-import { boardAnnouncements, boardCollision } from '../boards/dragAccessibility';
+import { boardAnnouncements } from '../boards/boardAnnouncements';
 import { DraggedIdProvider } from '../boards/draggedId';
 import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
 import { KanbanPanel } from '../boards/KanbanPanel';
-import { SettledPointerSensor } from '../boards/SettledPointerSensor';
+import { boardCollision, SettledPointerSensor } from '../boards/dropTargeting';
 import { useBoardDrag } from '../boards/useBoardDrag';
 import { MiniCalendar } from '../day/MiniCalendar';
 import { PrioritiesPanel } from '../day/PrioritiesPanel';
@@ -51,7 +51,7 @@ const PlannerBody = memo(function PlannerBody() {
 
 export function Planner() {
   const sensors = useSensors(useSensor(SettledPointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
-  const { dragState, handleDragStart, handleDragEnd } = useBoardDrag();
+  const { dragState, announcement, handleDragStart, handleDragEnd } = useBoardDrag();
 
   return (
     <DndContext
@@ -65,6 +65,9 @@ export function Planner() {
         <PlannerBody />
       </DraggedIdProvider>
       <BoardDragOverlay dragState={dragState} />
+      <div className="sr-only" role="status" aria-live="assertive" aria-atomic="true" data-drop-announcement="">
+        {announcement}
+      </div>
     </DndContext>
   );
 }

@@ -27,7 +27,7 @@ interface ChangeCase {
   name: string;
   context: string;
   command: string;
-  run: () => Promise<void>;
+  run: () => Promise<unknown>;
 }
 
 // One row per kind of change the page makes: its console line and the command it sends.

@@ -1,0 +1,118 @@
+import {
+  closestCorners,
+  PointerSensor,
+  pointerWithin,
+  type ClientRect,
+  type CollisionDetection,
+  type DroppableContainer,
+  type PointerSensorProps,
+} from '@dnd-kit/core';
+import type { Coordinates } from '@dnd-kit/utilities';
+import { flushSync } from 'react-dom';
+import { COLUMN_DROP_PREFIX, dragIdentity, type DragElement } from './dragIdentity';
+
+// Where a board drop lands: which targets may take it, which of them wins, and that the
+// target is the one under the pointer when it lets go.
+
+const BACKLOG = 'backlog';
+const BACKLOG_LIST_ID = `${COLUMN_DROP_PREFIX}${BACKLOG}`;
+
+const DROP_CLIP_ATTRIBUTE = 'data-drop-clip';
+
+// Spread on a scroll area whose edges hide the drop targets beyond them.
+export const dropClip = { [DROP_CLIP_ATTRIBUTE]: '' };
+
+type Clips = Map<Element, ClientRect | null>;
+
+// The visible box of a scroll area, or null when it has no layout and so clips nothing.
+function clipBox(area: Element, clips: Clips): ClientRect | null {
+  if (!clips.has(area)) {
+    const box = area.getBoundingClientRect();
+    clips.set(area, box.width > 0 && box.height > 0 ? box : null);
+  }
+  return clips.get(area) ?? null;
+}
+
+function inView(container: DroppableContainer, rect: ClientRect, clips: Clips): boolean {
+  const area = container.node.current?.parentElement?.closest(`[${DROP_CLIP_ATTRIBUTE}]`);
+  const box = area ? clipBox(area, clips) : null;
+  if (!box) return true;
+  return rect.bottom > box.top && rect.top < box.bottom && rect.right > box.left && rect.left < box.right;
+}
+
+// A list that draws only its visible rows still lays out a few beyond its edges, hidden
+// by its scrolling; below a column those rows lie under the next column's first cards and
+// would win there on their corners. Only targets the user can see take part.
+//
+// The platform's rectangles follow the scrolling of every scroll area around their
+// element, reading each area's offsets again on every read of an edge; scoring reads
+// each edge several times. The visible targets' rectangles are read once here.
+function visibleTargets(args: Parameters<CollisionDetection>[0]): Parameters<CollisionDetection>[0] {
+  const clips: Clips = new Map();
+  const rects = new Map<DroppableContainer['id'], ClientRect>();
+  const droppableContainers = args.droppableContainers.filter((container) => {
+    const measured = args.droppableRects.get(container.id);
+    if (measured === undefined) return false;
+    const { top, left, width, height } = measured;
+    const rect = { top, left, width, height, right: left + width, bottom: top + height };
+    if (!inView(container, rect, clips)) return false;
+    rects.set(container.id, rect);
+    return true;
+  });
+  return { ...args, droppableContainers, droppableRects: rects };
+}
+
+// While the pointer is over the open backlog slide-out, only the backlog (its list and
+// its cards) can take the drop, even when it is empty; cards of the columns hidden under
+// the slide-out would otherwise win on their corners. Elsewhere, closest corners over
+// every visible target.
+export function boardCollision(backlogOpen: () => boolean): CollisionDetection {
+  return (allArgs) => {
+    const args = visibleTargets(allArgs);
+    const list = args.droppableContainers.find((container) => container.id === BACKLOG_LIST_ID);
+    if (backlogOpen() && list && pointerWithin({ ...args, droppableContainers: [list] }).length > 0) {
+      const inBacklog = args.droppableContainers.filter((container) => {
+        const target = dragIdentity(container);
+        return (target?.kind === 'card' || target?.kind === 'column') && target.column === BACKLOG;
+      });
+      return closestCorners({ ...args, droppableContainers: inBacklog });
+    }
+    return closestCorners(args);
+  };
+}
+
+interface DropEvent {
+  over: DragElement | null;
+  collisions: { data?: { droppableContainer?: DragElement } | null }[] | null;
+}
+
+// The drag context names its `over` target one drawing after the collisions it comes
+// from, so a release soon after the last move would still see the target of the move
+// before. The first collision is the target where the card was let go.
+export function dropTarget(event: DropEvent): DragElement | null {
+  if (!event.collisions) return event.over;
+  return event.collisions[0]?.data?.droppableContainer ?? null;
+}
+
+// The drag context draws each pointer move later, in a task of its own, and the drop reads
+// what was last drawn. A release that comes before that task (a busy frame on a long
+// board) would drop the card where it was one or more moves earlier: in its own column
+// instead of the column under the pointer. So the release first draws the last move at
+// once, and the drop is decided where the pointer let go.
+export class SettledPointerSensor extends PointerSensor {
+  constructor(props: PointerSensorProps) {
+    let last: Coordinates | null = null;
+    super({
+      ...props,
+      onMove: (coordinates) => {
+        last = coordinates;
+        props.onMove(coordinates);
+      },
+      onEnd: () => {
+        const settled = last;
+        if (settled) flushSync(() => props.onMove(settled));
+        props.onEnd();
+      },
+    });
+  }
+}
