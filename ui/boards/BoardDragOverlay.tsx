@@ -1,18 +1,16 @@
 import { DragOverlay } from '@dnd-kit/core';
+import { useDraggedId } from './draggedId';
 import type { DragState } from './dragRouting';
+import { FLOATING_COPY_CLASS, useWheelBeneathCopy } from './wheelBeneathCopy';
 
 const oneLine = { whiteSpace: 'nowrap', overflow: 'hidden', textOverflow: 'ellipsis' } as const;
 
-// The floating copy lies under the pointer: were it hit by the pointer, the mouse wheel
-// would scroll what holds the copy (the page) instead of the list the card is carried
-// over. So the pointer passes through it; the grabbing cursor it can then no longer show
-// is the page's while something is carried (`DraggedIdProvider`).
-const passThrough = { pointerEvents: 'none' } as const;
-
 // The floating copy under the pointer; the platform's drop animation plays when it goes.
+// Inside `DraggedIdProvider`, which knows when a drag is on, cancelled ones included.
 export function BoardDragOverlay({ dragState }: { dragState: DragState }) {
+  useWheelBeneathCopy(useDraggedId() !== null);
   return (
-    <DragOverlay style={passThrough}>
+    <DragOverlay className={FLOATING_COPY_CLASS}>
       {dragState?.type === 'brain-dump' && (
         <div
           data-floating-copy=""

@@ -1,5 +1,5 @@
 import { useDndMonitor } from '@dnd-kit/core';
-import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
+import { createContext, useContext, useState, type ReactNode } from 'react';
 
 const DraggedIdContext = createContext<string | null>(null);
 
@@ -10,23 +10,9 @@ export function useDraggedId(): string | null {
   return useContext(DraggedIdContext);
 }
 
-const CARRYING_CLASS = 'board-carrying';
-
-// The floating copy lets the pointer through, so the page shows the grabbing cursor over
-// whatever the item is carried across.
-function useCarryingCursor(carrying: boolean) {
-  useEffect(() => {
-    if (!carrying) return undefined;
-    const root = document.documentElement;
-    root.classList.add(CARRYING_CLASS);
-    return () => root.classList.remove(CARRYING_CLASS);
-  }, [carrying]);
-}
-
 // Inside the drag context: follows the start and the end (dropped or cancelled) of a drag.
 export function DraggedIdProvider({ children }: { children: ReactNode }) {
   const [draggedId, setDraggedId] = useState<string | null>(null);
-  useCarryingCursor(draggedId !== null);
   useDndMonitor({
     onDragStart: ({ active }) => setDraggedId(String(active.id)),
     onDragEnd: () => setDraggedId(null),

@@ -63,8 +63,8 @@ export function Planner() {
     >
       <DraggedIdProvider>
         <PlannerBody />
+        <BoardDragOverlay dragState={dragState} />
       </DraggedIdProvider>
-      <BoardDragOverlay dragState={dragState} />
       <div className="sr-only" role="status" aria-live="assertive" aria-atomic="true" data-drop-announcement="">
         {announcement}
       </div>
