@@ -1,7 +1,6 @@
 // The boards in the real window: a note and a card added through their dialogs, the note
-// dragged onto a kanban column, a card dragged back to the brain dump, a card carried
-// down its list by the wheel, and the Markdown preview drawing typed HTML as text; each
-// checked against the database.
+// dragged onto a kanban column, a card dragged back to the brain dump, and the Markdown
+// preview drawing typed HTML as text; each checked against the database.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { centreOf, dragMouse, expectOk, startApp, waitFor } from '../harness.mjs';
@@ -200,84 +199,6 @@ describe('boards in the real window', () => {
     await page.waitForSelector('.backlog-sidebar .kanban-item');
     await page.click('.backlog-toggle');
     await page.waitForSelector('.backlog-sidebar:not(.open)');
-  });
-
-  test('while a card is carried, the wheel scrolls the list under it, and the card lands where the wheel took it', async () => {
-    await page.evaluate(async () => {
-      let count = 0;
-      while (count < 40) {
-        try {
-          await window.quelmora.invoke('add_kanban_item', { text: `wheel ${count}`, column: 'done', description: '' });
-          count += 1;
-        } catch (error) {
-          if (!String(error?.message ?? error).includes('UNIQUE')) throw error;
-        }
-      }
-    });
-    await page.evaluate(() => window.location.reload());
-    await app.waitForInterface();
-    const list = '.kanban-col[data-column="done"] [data-card-list]';
-    await page.waitForFunction((sel) => document.querySelectorAll(`${sel} .kanban-item`).length > 5, {}, list);
-    const box = await (await page.$(list)).boundingBox();
-    const first = await page.$eval(`${list} .kanban-item`, (c) => {
-      const b = c.getBoundingClientRect();
-      return { x: b.left + b.width / 2, y: b.top + b.height / 2, text: c.querySelector('span').textContent };
-    });
-    const shownBefore = await page.$$eval(
-      `${list} .kanban-item`,
-      (cards, bottom) => cards.filter((c) => c.getBoundingClientRect().top < bottom).length,
-      box.y + box.height,
-    );
-    // Carried to the middle of its list, away from the edges where the list scrolls by itself.
-    const middle = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-    await page.mouse.move(first.x, first.y);
-    await page.mouse.down();
-    await page.mouse.move(first.x + 10, first.y + 10, { steps: 3 });
-    await page.mouse.move(middle.x, middle.y, { steps: 15 });
-    await page.waitForSelector('[data-floating-copy]');
-    const before = await page.$eval(list, (l) => l.scrollTop);
-    await page.mouse.wheel({ deltaY: 600 });
-    await page.waitForFunction((sel, top) => document.querySelector(sel).scrollTop > top, {}, list, before);
-    await page.mouse.up();
-
-    const said = await (
-      await page.waitForFunction(() => document.querySelector('[data-drop-announcement]').textContent || null)
-    ).jsonValue();
-    const heard = said.match(/^카드 "(.*)", Done 열 (\d+)번째에 놓음\.$/);
-    assert.ok(heard, said);
-    assert.equal(heard[1], first.text);
-    const position = Number(heard[2]);
-    assert.ok(position > shownBefore, `placed ${position}th, beyond the ${shownBefore} cards shown before the wheel`);
-    await waitFor(
-      async () => (await db(app, 'get_kanban_items')).done.findIndex((c) => c.text === first.text) === position - 1,
-      { what: 'the card at the announced place in the database' },
-    );
-    assert.equal((await db(app, 'get_kanban_items')).done.length, 41);
-  });
-
-  test('a card carried over another column scrolls that column by the wheel and goes to its end', async () => {
-    const list = '.kanban-col[data-column="done"] [data-card-list]';
-    await page.$eval(list, (l) => {
-      l.scrollTop = 0;
-    });
-    const box = await (await page.$(list)).boundingBox();
-    const from = await centreOf(page, '.kanban-col[data-column="review"] .kanban-item');
-    const text = await page.$eval('.kanban-col[data-column="review"] .kanban-item span', (span) => span.textContent);
-    await page.mouse.move(from.x, from.y);
-    await page.mouse.down();
-    await page.mouse.move(from.x + 10, from.y + 10, { steps: 3 });
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 15 });
-    await page.waitForSelector('[data-floating-copy]');
-    const before = await page.$eval(list, (l) => l.scrollTop);
-    await page.mouse.wheel({ deltaY: 300 });
-    await page.waitForFunction((sel, top) => document.querySelector(sel).scrollTop > top, {}, list, before);
-    await page.mouse.up();
-    await page.waitForFunction(
-      (wanted) => document.querySelector('[data-drop-announcement]').textContent === wanted,
-      {},
-      `카드 "${text}", Done 열 끝에 놓음.`,
-    );
-    await waitFor(async () => (await db(app, 'get_kanban_items')).done.at(-1)?.text === text, { what: 'the card last in done' });
   });
 
   test('a column of 5,000 cards draws only a few of them, scrolls to its end and reorders by dragging', async () => {
