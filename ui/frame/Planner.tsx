@@ -3,6 +3,7 @@ import { memo } from 'react';
 import { BacklogPanel } from '../boards/BacklogPanel';
 import { BoardDragOverlay } from '../boards/BoardDragOverlay';
 import { BrainDumpPanel } from '../boards/BrainDumpPanel';
+import { DropAnnouncement } from '../boards/DropAnnouncement';
 import { boardAnnouncements } from '../boards/boardAnnouncements';
 import { DraggedIdProvider } from '../boards/draggedId';
 import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
@@ -51,7 +52,7 @@ const PlannerBody = memo(function PlannerBody() {
 
 export function Planner() {
   const sensors = useSensors(useSensor(SettledPointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
-  const { dragState, announcement, handleDragStart, handleDragEnd } = useBoardDrag();
+  const { dragState, handleDragStart, handleDragEnd } = useBoardDrag();
 
   return (
     <DndContext
@@ -65,9 +66,7 @@ export function Planner() {
         <PlannerBody />
         <BoardDragOverlay dragState={dragState} />
       </DraggedIdProvider>
-      <div className="sr-only" role="status" aria-live="assertive" aria-atomic="true" data-drop-announcement="">
-        {announcement}
-      </div>
+      <DropAnnouncement />
     </DndContext>
   );
 }

@@ -2,6 +2,7 @@ import type { DragEndEvent, DragStartEvent } from '@dnd-kit/core';
 import { act, render, renderHook, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { boardAnnouncements } from '@/boards/boardAnnouncements';
+import { useDropAnnouncementStore } from '@/boards/DropAnnouncement';
 import { useBoardDrag } from '@/boards/useBoardDrag';
 import { priorityAnnouncements } from '@/day/priorityAnnouncements';
 import { DRAG_INSTRUCTIONS } from '@/shared/dragAnnouncements';
@@ -74,6 +75,8 @@ const moves: Record<string, Handler> = {
   move_kanban_item: () => null,
 };
 
+const announcement = () => useDropAnnouncementStore.getState().text;
+
 describe('a drop is announced where the item really went', () => {
   const report = cardOf('A', 'review', '보고서');
   const idea = noteOf('n1', '아이디어 하나');
@@ -97,10 +100,13 @@ describe('a drop is announced where the item really went', () => {
     useItemsStore.setState(atDrop());
     const { result } = renderHook(() => useBoardDrag());
     const active = { id: dragged.id, data: { current: dragged.data }, rect: { current: { initial: null, translated: null } } };
+    useDropAnnouncementStore.setState({ text: '카드 "이전", Done 열 끝에 놓음.' });
     act(() => result.current.handleDragStart({ active } as unknown as DragStartEvent));
+    // Emptied at the start, so the same outcome as the last drop's is heard again.
+    expect(announcement()).toBe('');
     const over = target && { id: target.id, data: { current: target.data }, rect: {}, disabled: false };
     act(() => result.current.handleDragEnd({ active, over, collisions: null } as unknown as DragEndEvent));
-    await waitFor(() => expect(result.current.announcement).toBe(expected));
+    await waitFor(() => expect(announcement()).toBe(expected));
   });
 
   it('names the target the drop used when the drag context still names the one before', async () => {
@@ -117,7 +123,7 @@ describe('a drop is announced where the item really went', () => {
         collisions: [{ id: 'd1', data: { droppableContainer: done, value: 3 } }],
       } as unknown as DragEndEvent),
     );
-    await waitFor(() => expect(result.current.announcement).toBe('카드 "보고서", Done 열 끝에 놓음.'));
+    await waitFor(() => expect(announcement()).toBe('카드 "보고서", Done 열 끝에 놓음.'));
     expect(useItemsStore.getState().kanban.done.map((c) => c.id)).toEqual(['d1', 'A']);
   });
 
@@ -136,9 +142,9 @@ describe('a drop is announced where the item really went', () => {
     const over = { id: 'column-done', data: { current: { column: 'done' } }, rect: {}, disabled: false };
     act(() => result.current.handleDragEnd({ active, over, collisions: null } as unknown as DragEndEvent));
     await waitFor(() => expect(invoke.mock.calls.map((call) => call[0])).toEqual(['move_kanban_item']));
-    expect(result.current.announcement).toBe('');
+    expect(announcement()).toBe('');
     await act(async () => refuse('database is locked'));
-    expect(result.current.announcement).toBe('카드 "보고서", Done 열로 옮기지 못함.');
+    expect(announcement()).toBe('카드 "보고서", Done 열로 옮기지 못함.');
     expect(useItemsStore.getState().kanban.review.map((c) => c.id)).toEqual(['A', 'B', 'C', 'D']);
     expect(useItemsStore.getState().kanban.done.map((c) => c.id)).toEqual(['d1']);
   });
@@ -149,5 +155,7 @@ describe('a drop is announced where the item really went', () => {
     const region = document.querySelector('[data-drop-announcement]')!;
     expect(region.getAttribute('role')).toBe('status');
     expect(region.getAttribute('aria-live')).toBe('assertive');
+    act(() => useDropAnnouncementStore.getState().say('카드 "보고서", Done 열 끝에 놓음.'));
+    expect(region.textContent).toBe('카드 "보고서", Done 열 끝에 놓음.');
   });
 });
