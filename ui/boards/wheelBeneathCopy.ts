@@ -1,8 +1,3 @@
-import { useEffect } from 'react';
-
-// Marks the floating copy's frame, which lies under the pointer while an item is carried.
-export const FLOATING_COPY_CLASS = 'board-floating-copy';
-
 // Pixels per line and per page for a wheel that counts in those.
 const LINE_HEIGHT = 40;
 
@@ -31,8 +26,8 @@ export function scrollAreaBeneath(stack: Element[], copy: Element, deltaY: numbe
 }
 
 function passWheelBeneath(event: WheelEvent) {
-  const copy = event.target instanceof Element ? event.target.closest(`.${FLOATING_COPY_CLASS}`) : null;
-  if (!copy || event.deltaY === 0) return;
+  const copy = event.currentTarget;
+  if (!(copy instanceof HTMLElement) || event.deltaY === 0) return;
   const area = scrollAreaBeneath(document.elementsFromPoint(event.clientX, event.clientY), copy, event.deltaY);
   if (!area) return;
   event.preventDefault();
@@ -41,12 +36,12 @@ function passWheelBeneath(event: WheelEvent) {
 
 // The floating copy lies under the pointer, so a wheel turned while an item is carried
 // reaches the copy, and the copy's own scrolling is the page's, not the list's it is
-// carried over. While `carrying`, such a wheel scrolls the list beneath the copy instead.
-// Listening only then keeps every other wheel on the page free to scroll at once.
-export function useWheelBeneathCopy(carrying: boolean) {
-  useEffect(() => {
-    if (!carrying) return undefined;
-    window.addEventListener('wheel', passWheelBeneath, { passive: false, capture: true });
-    return () => window.removeEventListener('wheel', passWheelBeneath, { capture: true });
-  }, [carrying]);
+// carried over. Given as the copy's ref, this makes such a wheel scroll the list beneath
+// the copy instead. The copy alone listens, only while it is drawn: a wheel listener that
+// may hold the scrolling back costs every other wheel on the page, and adding one to the
+// whole window redraws the window.
+export function wheelBeneath(copy: HTMLElement | null) {
+  if (!copy) return undefined;
+  copy.addEventListener('wheel', passWheelBeneath, { passive: false });
+  return () => copy.removeEventListener('wheel', passWheelBeneath);
 }

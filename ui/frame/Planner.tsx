@@ -64,8 +64,8 @@ export function Planner() {
     >
       <DraggedIdProvider>
         <PlannerBody />
-        <BoardDragOverlay dragState={dragState} />
       </DraggedIdProvider>
+      <BoardDragOverlay dragState={dragState} />
       <DropAnnouncement />
     </DndContext>
   );

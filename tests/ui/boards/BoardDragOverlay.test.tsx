@@ -59,7 +59,7 @@ describe('a wheel turned while a card is carried', () => {
     document.elementsFromPoint = original;
   });
 
-  it('scrolls the card list beneath the floating copy, and only while the card is carried', () => {
+  it('scrolls the card list beneath the floating copy, and leaves every other wheel alone', () => {
     useItemsStore.setState({ kanban: board({ ready: ['c1', 'c2'] }) });
     render(<Planner />);
     const list = document.querySelector<HTMLElement>('.kanban-col[data-column="ready"] [data-card-list]')!;
@@ -72,20 +72,22 @@ describe('a wheel turned while a card is carried', () => {
     act(() => {
       document.dispatchEvent(pointer('pointermove', 30, 30));
     });
-    const copy = document.querySelector('[data-floating-copy]')!;
-    document.elementsFromPoint = () => [copy, copy.parentElement!, card, list, document.body];
+    const copy = document.querySelector<HTMLElement>('[data-floating-copy]')!;
+    // The platform's frame around the copy is wider than the copy; beside the copy the
+    // wheel reaches the list by itself.
+    expect(copy.parentElement!.style.pointerEvents).toBe('none');
+    // What the window finds under the pointer: the copy, not its frame that lets it through.
+    document.elementsFromPoint = () => [copy, card, list, document.body];
 
     const turned = wheel(120);
     copy.dispatchEvent(turned);
     expect(turned.defaultPrevented).toBe(true);
     expect(list.scrollTop).toBe(120);
 
-    act(() => {
-      document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true }));
-    });
-    const after = wheel(120);
-    copy.dispatchEvent(after);
-    expect(after.defaultPrevented).toBe(false);
+    // A wheel over the list itself scrolls it natively: nothing else holds it back.
+    const elsewhere = wheel(120);
+    list.dispatchEvent(elsewhere);
+    expect(elsewhere.defaultPrevented).toBe(false);
     expect(list.scrollTop).toBe(120);
   });
 });
