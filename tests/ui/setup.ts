@@ -1,5 +1,6 @@
 import { cleanup } from '@testing-library/react';
 import { afterEach, beforeEach, vi } from 'vitest';
+import { useDropAnnouncementStore } from '@/boards/DropAnnouncement';
 import { useItemsStore } from '@/boards/useItemsStore';
 import { useDayStore } from '@/day/useDayStore';
 import { useCommandPaletteStore } from '@/frame/useCommandPaletteStore';
@@ -30,6 +31,7 @@ const stores: ResettableStore[] = [
   useContextMenuStore,
   useDayStore,
   useItemsStore,
+  useDropAnnouncementStore,
   useErrorNoticeStore,
   useThemeStore,
 ];

@@ -1,29 +1,32 @@
 import { useDroppable } from '@dnd-kit/core';
-import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { ChevronLeft, ChevronRight, Inbox } from 'lucide-react';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { KanbanItem } from '../client/types';
 import { useAfterFirstFrame } from '../shared/useAfterFirstFrame';
 import { useSettingsStore } from '../shared/useSettingsStore';
 import { columnItems } from './boardColumns';
+import { CardList } from './CardList';
 import { EditCardDialog, NewCardDialog } from './CardDialogs';
-import { dropClip } from './dragAccessibility';
-import { COLUMN_DROP_PREFIX } from './dragRouting';
-import { KanbanCard } from './KanbanCard';
-import {
-  CARD_ROW_ESTIMATE,
-  cardKey,
-  columnCountStyle,
-  columnHeaderStyle,
-  columnLabelStyle,
-  DROP_OUTLINE,
-} from './KanbanColumn';
-import { useDraggedId } from './draggedId';
-import { useScrollingDropTarget, VirtualRows } from './VirtualRows';
+import { COLUMN_DROP_PREFIX } from './dragIdentity';
+import { columnCountStyle, columnHeaderStyle, columnLabelStyle, DROP_OUTLINE } from './KanbanColumn';
 import { useItemsStore } from './useItemsStore';
 
 const BACKLOG = 'backlog';
-const NO_CARDS: KanbanItem[] = [];
+
+const listStyle = {
+  flex: 1,
+  minHeight: 40,
+  overflowY: 'auto',
+  borderRadius: 'var(--radius-lg)',
+  padding: 'var(--space-1)',
+} as const;
+
+const emptyHint = (
+  <div style={{ textAlign: 'center', color: 'var(--text-placeholder)', padding: 'var(--space-4) 0' }}>
+    <Inbox size={24} style={{ opacity: 0.4 }} />
+    <div style={{ fontSize: 'var(--text-xs)' }}>드래그하여 추가</div>
+  </div>
+);
 
 // Always mounted, open or not: its list stays a drop target even while it sits just
 // beyond the window's edge.
@@ -32,14 +35,11 @@ export function BacklogPanel() {
   const setBacklogOpen = useSettingsStore((s) => s.setBacklogOpen);
   const kanban = useItemsStore((s) => s.kanban);
   const backlog = columnItems(kanban, BACKLOG);
-  const ids = useMemo(() => backlog.map(cardKey), [backlog]);
   const removeKanban = useItemsStore((s) => s.removeKanban);
   const onRemove = useCallback((id: string, column: string) => void removeKanban(id, column), [removeKanban]);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [creating, setCreating] = useState(false);
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${BACKLOG}`, data: { column: BACKLOG } });
-  const { scrollRef, setRef: setListRef } = useScrollingDropTarget(setNodeRef);
-  const draggedId = useDraggedId();
   // Closed, the slide-out lies beyond the window's edge: its cards wait for the first
   // frame, which then shows the board sooner.
   const drawCards = useAfterFirstFrame() || backlogOpen;
@@ -64,45 +64,16 @@ export function BacklogPanel() {
           <span style={columnLabelStyle}>Backlog</span>
           <span style={columnCountStyle}>{backlog.length}</span>
         </div>
-        <div
-          ref={setListRef}
-          data-column={BACKLOG}
-          {...dropClip}
-          style={{
-            flex: 1,
-            minHeight: 40,
-            overflowY: 'auto',
-            borderRadius: 'var(--radius-lg)',
-            padding: 'var(--space-1)',
-            ...(isOver ? DROP_OUTLINE : {}),
-          }}
-        >
-          <SortableContext items={ids} strategy={verticalListSortingStrategy}>
-            {backlog.length === 0 ? (
-              <div style={{ textAlign: 'center', color: 'var(--text-placeholder)', padding: 'var(--space-4) 0' }}>
-                <Inbox size={24} style={{ opacity: 0.4 }} />
-                <div style={{ fontSize: 'var(--text-xs)' }}>드래그하여 추가</div>
-              </div>
-            ) : (
-              <VirtualRows
-                items={drawCards ? backlog : NO_CARDS}
-                rowKey={cardKey}
-                estimateSize={CARD_ROW_ESTIMATE}
-                scrollRef={scrollRef}
-                keepKey={draggedId}
-                renderRow={(card, _index, inView) => (
-                  <KanbanCard
-                    item={card}
-                    columnKey={BACKLOG}
-                    onRemove={onRemove}
-                    onOpen={setOpenCard}
-                    target={inView}
-                  />
-                )}
-              />
-            )}
-          </SortableContext>
-        </div>
+        <CardList
+          columnKey={BACKLOG}
+          cards={backlog}
+          onRemove={onRemove}
+          onOpen={setOpenCard}
+          emptyHint={emptyHint}
+          style={isOver ? { ...listStyle, ...DROP_OUTLINE } : listStyle}
+          setDropNode={setNodeRef}
+          drawCards={drawCards}
+        />
         <button
           type="button"
           className="planner-btn"

@@ -6,7 +6,7 @@ import { AddButton } from '../shared/AddButton';
 import { useIsEditable } from '../shared/useIsEditable';
 import { BrainDumpModal } from './BrainDumpModal';
 import { BrainDumpRow } from './BrainDumpRow';
-import { BRAIN_DUMP_DRAG_PREFIX, BRAIN_DUMP_DROP_ID } from './dragRouting';
+import { BRAIN_DUMP_DROP_ID, noteIdOfDrag } from './dragIdentity';
 import { useDraggedId } from './draggedId';
 import { DROP_OUTLINE } from './KanbanColumn';
 import { useScrollingDropTarget, VirtualRows } from './VirtualRows';
@@ -34,7 +34,7 @@ export function BrainDumpPanel() {
   const { setNodeRef, isOver } = useDroppable({ id: BRAIN_DUMP_DROP_ID, data: { type: 'brain-dump-zone' } });
   const { scrollRef, setRef: setCardRef } = useScrollingDropTarget(setNodeRef);
   const draggedId = useDraggedId();
-  const draggedNote = draggedId?.startsWith(BRAIN_DUMP_DRAG_PREFIX) ? draggedId.slice(BRAIN_DUMP_DRAG_PREFIX.length) : null;
+  const draggedNote = noteIdOfDrag(draggedId);
 
   const onToggle = useCallback((id: string) => void toggleBrainDump(id), [toggleBrainDump]);
   const onRemove = useCallback((id: string) => void removeBrainDump(id), [removeBrainDump]);

@@ -5,7 +5,7 @@ import { memo, useState, type MouseEvent } from 'react';
 import type { BrainDumpItem } from '../client/types';
 import { Checkbox } from '../shared/Checkbox';
 import { useContextMenuStore } from '../shared/useContextMenuStore';
-import { BRAIN_DUMP_DRAG_PREFIX } from './dragRouting';
+import { noteDragId } from './dragIdentity';
 
 export interface BrainDumpRowProps {
   item: BrainDumpItem;
@@ -66,7 +66,7 @@ const RowContent = memo(function RowContent({ item, onToggle, onRemove, onToKanb
 
 export const BrainDumpRow = memo(function BrainDumpRow({ item, onToggle, onRemove, onToKanban, onOpen }: BrainDumpRowProps) {
   const { attributes, listeners, setNodeRef, transform, isDragging } = useDraggable({
-    id: `${BRAIN_DUMP_DRAG_PREFIX}${item.id}`,
+    id: noteDragId(item.id),
     data: { type: 'brain-dump', item },
   });
   const [hovered, setHovered] = useState(false);

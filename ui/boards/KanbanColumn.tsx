@@ -1,13 +1,9 @@
 import { useDroppable } from '@dnd-kit/core';
-import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { Plus } from 'lucide-react';
-import { memo, useMemo, useRef } from 'react';
+import { memo } from 'react';
 import type { KanbanItem } from '../client/types';
-import { dropClip } from './dragAccessibility';
-import { useDraggedId } from './draggedId';
-import { COLUMN_DROP_PREFIX } from './dragRouting';
-import { KanbanCard } from './KanbanCard';
-import { VirtualRows } from './VirtualRows';
+import { CardList } from './CardList';
+import { COLUMN_DROP_PREFIX } from './dragIdentity';
 
 export interface KanbanColumnProps {
   columnKey: string;
@@ -37,18 +33,18 @@ export const columnLabelStyle = {
 
 export const columnCountStyle = { fontSize: 'var(--text-xs)', color: 'var(--text-placeholder)' } as const;
 
-// A card's height with the space below it, until it is measured.
-export const CARD_ROW_ESTIMATE = 52;
+const listStyle = { minHeight: 40, maxHeight: 280, overflowY: 'auto' } as const;
 
-export const cardKey = (card: KanbanItem) => card.id;
+const emptyHint = (
+  <div style={{ textAlign: 'center', fontSize: 'var(--text-xs)', color: 'var(--text-placeholder)', padding: 'var(--space-3) 0' }}>
+    드래그하여 추가
+  </div>
+);
 
-// Drawn again only when its cards or the dragged card change: a move on one column leaves
-// the others as they are.
+// Drawn again only when its cards change: a move on one column leaves the others as they
+// are.
 export const KanbanColumn = memo(function KanbanColumn({ columnKey, label, items, onRemove, onAddNew, onOpen }: KanbanColumnProps) {
   const { setNodeRef, isOver } = useDroppable({ id: `${COLUMN_DROP_PREFIX}${columnKey}`, data: { column: columnKey } });
-  const scrollRef = useRef<HTMLDivElement>(null);
-  const draggedId = useDraggedId();
-  const ids = useMemo(() => items.map(cardKey), [items]);
 
   return (
     <div ref={setNodeRef} className="kanban-col" data-column={columnKey} style={isOver ? DROP_OUTLINE : undefined}>
@@ -56,32 +52,7 @@ export const KanbanColumn = memo(function KanbanColumn({ columnKey, label, items
         <span style={columnLabelStyle}>{label}</span>
         <span style={columnCountStyle}>{items.length}</span>
       </div>
-      <div ref={scrollRef} data-card-list="" {...dropClip} style={{ minHeight: 40, maxHeight: 280, overflowY: 'auto' }}>
-        <SortableContext items={ids} strategy={verticalListSortingStrategy}>
-          {items.length === 0 && (
-            <div
-              style={{
-                textAlign: 'center',
-                fontSize: 'var(--text-xs)',
-                color: 'var(--text-placeholder)',
-                padding: 'var(--space-3) 0',
-              }}
-            >
-              드래그하여 추가
-            </div>
-          )}
-          <VirtualRows
-            items={items}
-            rowKey={cardKey}
-            estimateSize={CARD_ROW_ESTIMATE}
-            scrollRef={scrollRef}
-            keepKey={draggedId}
-            renderRow={(card, _index, inView) => (
-              <KanbanCard item={card} columnKey={columnKey} onRemove={onRemove} onOpen={onOpen} target={inView} />
-            )}
-          />
-        </SortableContext>
-      </div>
+      <CardList columnKey={columnKey} cards={items} onRemove={onRemove} onOpen={onOpen} emptyHint={emptyHint} style={listStyle} />
       <button
         type="button"
         className="planner-btn"

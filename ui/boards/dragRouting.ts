@@ -1,18 +1,10 @@
 import type { BrainDumpItem, KanbanBoard, KanbanItem } from '../client/types';
 import { columnItems } from './boardColumns';
+import { dragIdentity, type DragElement } from './dragIdentity';
 
-export const BRAIN_DUMP_DROP_ID = 'brain-dump-drop';
-export const COLUMN_DROP_PREFIX = 'column-';
-export const BRAIN_DUMP_DRAG_PREFIX = 'bd-';
+export type { DragElement } from './dragIdentity';
 
 export type DragState = { type: 'brain-dump'; item: BrainDumpItem } | { type: 'kanban'; item: KanbanItem } | null;
-
-type Data = Record<string, unknown> | null | undefined;
-
-export interface DragElement {
-  id: string | number;
-  data?: { current?: Data } | null;
-}
 
 export type Destination = { kind: 'brain-dump' } | { kind: 'column'; column: string } | null;
 
@@ -22,31 +14,26 @@ export type DropAction =
   | { kind: 'move'; id: string; from: string; to: string }
   | { kind: 'reorder'; column: string; list: KanbanItem[] };
 
+// The moves resolve with whether the item got there.
 export interface DropActions {
-  brainDumpToKanban: (id: string, column?: string) => unknown;
-  kanbanToBrainDump: (id: string, column: string) => unknown;
-  moveKanban: (id: string, from: string, to: string) => unknown;
+  brainDumpToKanban: (id: string, column?: string) => Promise<boolean>;
+  kanbanToBrainDump: (id: string, column: string) => Promise<boolean>;
+  moveKanban: (id: string, from: string, to: string) => Promise<boolean>;
   reorderKanban: (column: string, list: KanbanItem[]) => unknown;
-}
-
-function dataOf(element: DragElement | null | undefined): Data {
-  return element?.data?.current ?? null;
 }
 
 // Anything that is neither a note nor a card leaves the floating copy as it was.
 export function dragStateOnStart(previous: DragState, active: DragElement): DragState {
-  const data = dataOf(active);
-  if (data?.type === 'brain-dump') return { type: 'brain-dump', item: data.item as BrainDumpItem };
-  if (data?.type === 'kanban') return { type: 'kanban', item: data.item as KanbanItem };
+  const dragged = dragIdentity(active);
+  if (dragged?.kind === 'note') return { type: 'brain-dump', item: dragged.item };
+  if (dragged?.kind === 'card') return { type: 'kanban', item: dragged.item };
   return previous;
 }
 
 export function dropDestination(over: DragElement): Destination {
-  const data = dataOf(over);
-  const id = String(over.id);
-  if (data?.type === 'brain-dump-zone' || id === BRAIN_DUMP_DROP_ID) return { kind: 'brain-dump' };
-  if (data && typeof data.column === 'string') return { kind: 'column', column: data.column };
-  if (id.startsWith(COLUMN_DROP_PREFIX)) return { kind: 'column', column: id.slice(COLUMN_DROP_PREFIX.length) };
+  const target = dragIdentity(over);
+  if (target?.kind === 'brain-dump') return { kind: 'brain-dump' };
+  if (target?.kind === 'card' || target?.kind === 'column') return { kind: 'column', column: target.column };
   return null;
 }
 
@@ -55,22 +42,19 @@ export function dropDestination(over: DragElement): Destination {
 // column changes places.
 export function decideDrop(active: DragElement, over: DragElement | null, kanban: KanbanBoard): DropAction | null {
   if (!over) return null;
-  const data = dataOf(active);
-  if (!data) return null;
+  const dragged = dragIdentity(active);
   const destination = dropDestination(over);
-  if (!destination) return null;
+  if (!dragged || !destination) return null;
 
-  if (data.type === 'brain-dump') {
+  if (dragged.kind === 'note') {
     if (destination.kind !== 'column') return null;
-    const item = data.item as BrainDumpItem;
-    return { kind: 'to-kanban', id: item.id, column: destination.column };
+    return { kind: 'to-kanban', id: dragged.item.id, column: destination.column };
   }
-  if (data.type !== 'kanban') return null;
+  if (dragged.kind !== 'card') return null;
 
-  const item = data.item as KanbanItem;
-  const from = String(data.column);
-  if (destination.kind === 'brain-dump') return { kind: 'to-brain-dump', id: item.id, column: from };
-  if (destination.column !== from) return { kind: 'move', id: item.id, from, to: destination.column };
+  const from = dragged.column;
+  if (destination.kind === 'brain-dump') return { kind: 'to-brain-dump', id: dragged.item.id, column: from };
+  if (destination.column !== from) return { kind: 'move', id: dragged.item.id, from, to: destination.column };
 
   const list = columnItems(kanban, from);
   const fromIndex = list.findIndex((card) => card.id === String(active.id));
@@ -82,31 +66,17 @@ export function decideDrop(active: DragElement, over: DragElement | null, kanban
   return { kind: 'reorder', column: from, list: reordered };
 }
 
-interface DropEvent {
-  over: DragElement | null;
-  collisions: { data?: { droppableContainer?: DragElement } | null }[] | null;
-}
-
-// The drag context names its `over` target one drawing after the collisions it comes
-// from, so a release soon after the last move would still see the target of the move
-// before. The first collision is the target where the card was let go.
-export function dropTarget(event: DropEvent): DragElement | null {
-  if (!event.collisions) return event.over;
-  return event.collisions[0]?.data?.droppableContainer ?? null;
-}
-
-export function runDrop(action: DropAction, actions: DropActions): void {
+// Resolves with whether the item reached its place; a reordering shows at once.
+export function runDrop(action: DropAction, actions: DropActions): Promise<boolean> {
   switch (action.kind) {
     case 'to-kanban':
-      void actions.brainDumpToKanban(action.id, action.column);
-      return;
+      return actions.brainDumpToKanban(action.id, action.column);
     case 'to-brain-dump':
-      void actions.kanbanToBrainDump(action.id, action.column);
-      return;
+      return actions.kanbanToBrainDump(action.id, action.column);
     case 'move':
-      void actions.moveKanban(action.id, action.from, action.to);
-      return;
+      return actions.moveKanban(action.id, action.from, action.to);
     case 'reorder':
       actions.reorderKanban(action.column, action.list);
+      return Promise.resolve(true);
   }
 }

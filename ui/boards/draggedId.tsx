@@ -3,8 +3,8 @@ import { createContext, useContext, useState, type ReactNode } from 'react';
 
 const DraggedIdContext = createContext<string | null>(null);
 
-// The id of the element being dragged, whose row stays drawn while auto-scroll carries
-// it out of view. Read from here rather than from the drag context, which changes with
+// The id of the element being dragged, whose row stays drawn while auto-scroll or the
+// wheel carries it out of view. Read from here rather than from the drag context, which changes with
 // every pointer move and would draw every list again each time.
 export function useDraggedId(): string | null {
   return useContext(DraggedIdContext);

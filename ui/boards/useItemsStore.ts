@@ -22,11 +22,12 @@ export interface ItemsState extends ColumnOrdersState, ItemWritesState {
   updateBrainDump: (id: string, text: string, description: string) => Promise<void>;
   toggleBrainDump: (id: string) => Promise<void>;
   removeBrainDump: (id: string) => Promise<void>;
-  brainDumpToKanban: (id: string, column?: string) => Promise<void>;
-  kanbanToBrainDump: (id: string, column: string) => Promise<void>;
+  // The three moves resolve with whether the item reached its place.
+  brainDumpToKanban: (id: string, column?: string) => Promise<boolean>;
+  kanbanToBrainDump: (id: string, column: string) => Promise<boolean>;
   addKanban: (text: string, column: string, description: string, attachments?: string) => Promise<string | null>;
   updateKanban: (id: string, text: string, description: string) => Promise<void>;
-  moveKanban: (id: string, fromColumn: string, toColumn: string) => Promise<void>;
+  moveKanban: (id: string, fromColumn: string, toColumn: string) => Promise<boolean>;
   reorderKanban: (column: string, items: KanbanItem[]) => void;
   removeKanban: (id: string, column: string) => Promise<void>;
   archiveBrainDump: (id: string) => Promise<void>;
@@ -112,13 +113,19 @@ async function linkAfterRedo(link: () => Promise<void>, message: string) {
 }
 
 // Runs a change and reports its outcome under its failure message; a failure leaves the
-// lists as the failing step found them.
-async function reported(failure: string, work: () => Promise<void>): Promise<void> {
+// lists as the failing step found them. Resolves with whether the change was made: not
+// when it failed, nor when its work answered false (it found nothing to change).
+async function attempted(failure: string, work: () => Promise<boolean | void>): Promise<boolean> {
   try {
-    await work();
+    return (await work()) !== false;
   } catch (error) {
     reportError(failure, error);
+    return false;
   }
+}
+
+async function reported(failure: string, work: () => Promise<void>): Promise<void> {
+  await attempted(failure, work);
 }
 
 export const useItemsStore = create<ItemsState>()((set, get) => {
@@ -333,7 +340,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
 
     brainDumpToKanban: (id, column) => {
       const target = column ? column : 'backlog';
-      return reported('Failed to move to kanban:', async () => {
+      return attempted('Failed to move to kanban:', async () => {
         const record = find(notes, id);
         await noteToCard(id, target);
         reportSuccess('Failed to move to kanban:');
@@ -348,7 +355,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     },
 
     kanbanToBrainDump: (id, column) =>
-      reported('Failed to move to brain dump:', async () => {
+      attempted('Failed to move to brain dump:', async () => {
         const record = find(cards(column), id);
         await cardToNote(id, column);
         reportSuccess('Failed to move to brain dump:');
@@ -362,9 +369,9 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       }),
 
     moveKanban: (id, fromColumn, toColumn) =>
-      reported('Failed to move kanban item:', async () => {
+      attempted('Failed to move kanban item:', async () => {
         const record = find(cards(fromColumn), id);
-        if (!record) return;
+        if (!record) return false;
         await commandClient.moveKanbanItem(id, toColumn);
         reportSuccess('Failed to move kanban item:');
         moveCardRecord(id, fromColumn, toColumn);

@@ -3,11 +3,12 @@ import { memo } from 'react';
 import { BacklogPanel } from '../boards/BacklogPanel';
 import { BoardDragOverlay } from '../boards/BoardDragOverlay';
 import { BrainDumpPanel } from '../boards/BrainDumpPanel';
-import { boardAnnouncements, boardCollision } from '../boards/dragAccessibility';
+import { DropAnnouncement } from '../boards/DropAnnouncement';
+import { boardAnnouncements } from '../boards/boardAnnouncements';
 import { DraggedIdProvider } from '../boards/draggedId';
 import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
 import { KanbanPanel } from '../boards/KanbanPanel';
-import { SettledPointerSensor } from '../boards/SettledPointerSensor';
+import { boardCollision, SettledPointerSensor } from '../boards/dropTargeting';
 import { useBoardDrag } from '../boards/useBoardDrag';
 import { MiniCalendar } from '../day/MiniCalendar';
 import { PrioritiesPanel } from '../day/PrioritiesPanel';
@@ -65,6 +66,7 @@ export function Planner() {
         <PlannerBody />
       </DraggedIdProvider>
       <BoardDragOverlay dragState={dragState} />
+      <DropAnnouncement />
     </DndContext>
   );
 }

@@ -10,7 +10,7 @@ import {
 } from '@dnd-kit/core';
 import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { SettledPointerSensor } from '@/boards/SettledPointerSensor';
+import { SettledPointerSensor } from '@/boards/dropTargeting';
 
 // The target is decided by how far the card has been carried: near its start, or far
 // below it.

@@ -6,6 +6,7 @@ import { BacklogPanel } from '@/boards/BacklogPanel';
 import { BrainDumpPanel } from '@/boards/BrainDumpPanel';
 import { KanbanPanel } from '@/boards/KanbanPanel';
 import { TrashView } from '@/boards/TrashView';
+import { Planner } from '@/frame/Planner';
 import { useItemsStore } from '@/boards/useItemsStore';
 import { useSettingsStore } from '@/shared/useSettingsStore';
 import type { ArchivedItem } from '@/client/types';
@@ -104,5 +105,40 @@ describe('long lists draw only the rows in view', () => {
     expect(drawn.length).toBeGreaterThan(5);
     expect(drawn.length).toBeLessThan(BOUND);
     expect(screen.getByText('row a0')).toBeTruthy();
+  });
+});
+
+const pointer = (type: string, x: number, y: number) =>
+  new PointerEvent(type, { bubbles: true, cancelable: true, button: 0, isPrimary: true, clientX: x, clientY: y });
+
+describe('the row being dragged stays drawn while its list scrolls it out of view', () => {
+  const board = { backlog: ids('b').map((id) => card(id, 'backlog')), ready: ids('r').map((id) => card(id, 'ready')), inProgress: [], review: [], done: [] };
+
+  it.each([
+    ['a kanban column', '.kanban-col[data-column="ready"] [data-card-list]', '[data-kanban-id="r3"]', '[data-kanban-id="r4"]'],
+    ['the backlog slide-out', '.backlog-sidebar [data-card-list]', '[data-kanban-id="b3"]', '[data-kanban-id="b4"]'],
+    ['the brain dump', '[data-brain-dump-drop]', '[data-brain-dump-id="n3"]', '[data-brain-dump-id="n4"]'],
+  ])('in %s', (_name, listSelector, draggedSelector, neighbourSelector) => {
+    useSettingsStore.setState({ backlogOpen: true });
+    useItemsStore.setState({ brainDump: ids('n').map((id) => note(id)), kanban: board });
+    render(<Planner />);
+    const list = document.querySelector<HTMLElement>(listSelector)!;
+    const dragged = list.querySelector(draggedSelector)!;
+    act(() => {
+      dragged.dispatchEvent(pointer('pointerdown', 10, 10));
+    });
+    act(() => {
+      document.dispatchEvent(pointer('pointermove', 30, 30));
+    });
+    act(() => scrollTo(list, heightOf(list.querySelector('[data-virtual-rows]')!) / 2));
+
+    expect(list.querySelector(neighbourSelector)).toBeNull();
+    expect(list.querySelector(draggedSelector)).not.toBeNull();
+
+    // Cancelled, the drag lets the row go with the others.
+    act(() => {
+      document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true }));
+    });
+    expect(list.querySelector(draggedSelector)).toBeNull();
   });
 });

@@ -1,30 +1,21 @@
-import { closestCorners, pointerWithin, type ClientRect, type CollisionDetection, type DroppableContainer } from '@dnd-kit/core';
-import type { BrainDumpItem, KanbanItem } from '../client/types';
-import { dragAnnouncements, quoted, type Named } from '../shared/dragAnnouncements';
-import { KANBAN_COLUMNS } from './boardColumns';
-import { BRAIN_DUMP_DROP_ID, COLUMN_DROP_PREFIX } from './dragRouting';
+import {
+  closestCorners,
+  PointerSensor,
+  pointerWithin,
+  type ClientRect,
+  type CollisionDetection,
+  type DroppableContainer,
+  type PointerSensorProps,
+} from '@dnd-kit/core';
+import type { Coordinates } from '@dnd-kit/utilities';
+import { flushSync } from 'react-dom';
+import { COLUMN_DROP_PREFIX, dragIdentity, type DragElement } from './dragIdentity';
 
-function columnName(key: string): string {
-  const column = KANBAN_COLUMNS.find((c) => c.key === key);
-  return `${column ? column.label : key} 열`;
-}
+// Where a board drop lands: which targets may take it, which of them wins, and that the
+// target is the one under the pointer when it lets go.
 
-// Board elements: notes and cards by their text, columns by their label, and the brain
-// dump card by its title.
-export function boardElementName(element: Named): string {
-  const data = element.data?.current ?? null;
-  const id = String(element.id);
-  if (data?.type === 'brain-dump') return `아이디어 ${quoted((data.item as BrainDumpItem).text)}`;
-  if (data?.type === 'kanban') return `카드 ${quoted((data.item as KanbanItem).text)}`;
-  if (data?.type === 'brain-dump-zone' || id === BRAIN_DUMP_DROP_ID) return '브레인덤프';
-  if (typeof data?.column === 'string') return columnName(data.column);
-  if (id.startsWith(COLUMN_DROP_PREFIX)) return columnName(id.slice(COLUMN_DROP_PREFIX.length));
-  return '항목';
-}
-
-export const boardAnnouncements = dragAnnouncements(boardElementName);
-
-const BACKLOG_LIST_ID = `${COLUMN_DROP_PREFIX}backlog`;
+const BACKLOG = 'backlog';
+const BACKLOG_LIST_ID = `${COLUMN_DROP_PREFIX}${BACKLOG}`;
 
 const DROP_CLIP_ATTRIBUTE = 'data-drop-clip';
 
@@ -80,11 +71,48 @@ export function boardCollision(backlogOpen: () => boolean): CollisionDetection {
     const args = visibleTargets(allArgs);
     const list = args.droppableContainers.find((container) => container.id === BACKLOG_LIST_ID);
     if (backlogOpen() && list && pointerWithin({ ...args, droppableContainers: [list] }).length > 0) {
-      const inBacklog = args.droppableContainers.filter(
-        (container) => container.id === BACKLOG_LIST_ID || container.data.current?.column === 'backlog',
-      );
+      const inBacklog = args.droppableContainers.filter((container) => {
+        const target = dragIdentity(container);
+        return (target?.kind === 'card' || target?.kind === 'column') && target.column === BACKLOG;
+      });
       return closestCorners({ ...args, droppableContainers: inBacklog });
     }
     return closestCorners(args);
   };
+}
+
+interface DropEvent {
+  over: DragElement | null;
+  collisions: { data?: { droppableContainer?: DragElement } | null }[] | null;
+}
+
+// The drag context names its `over` target one drawing after the collisions it comes
+// from, so a release soon after the last move would still see the target of the move
+// before. The first collision is the target where the card was let go.
+export function dropTarget(event: DropEvent): DragElement | null {
+  if (!event.collisions) return event.over;
+  return event.collisions[0]?.data?.droppableContainer ?? null;
+}
+
+// The drag context draws each pointer move later, in a task of its own, and the drop reads
+// what was last drawn. A release that comes before that task (a busy frame on a long
+// board) would drop the card where it was one or more moves earlier: in its own column
+// instead of the column under the pointer. So the release first draws the last move at
+// once, and the drop is decided where the pointer let go.
+export class SettledPointerSensor extends PointerSensor {
+  constructor(props: PointerSensorProps) {
+    let last: Coordinates | null = null;
+    super({
+      ...props,
+      onMove: (coordinates) => {
+        last = coordinates;
+        props.onMove(coordinates);
+      },
+      onEnd: () => {
+        const settled = last;
+        if (settled) flushSync(() => props.onMove(settled));
+        props.onEnd();
+      },
+    });
+  }
 }

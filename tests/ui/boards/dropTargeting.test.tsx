@@ -1,14 +1,7 @@
 import { closestCorners, type ClientRect, type CollisionDetection, type DroppableContainer } from '@dnd-kit/core';
-import { render } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { boardAnnouncements, boardCollision, dropClip } from '@/boards/dragAccessibility';
-import { priorityAnnouncements } from '@/day/priorityAnnouncements';
-import { DRAG_INSTRUCTIONS } from '@/shared/dragAnnouncements';
-import { useItemsStore } from '@/boards/useItemsStore';
-import { useDayStore } from '@/day/useDayStore';
-import { todayKey } from '@/shared/dates';
-import { Planner } from '@/frame/Planner';
-import { board, card, note } from './boardFixtures';
+import { boardCollision, dropClip } from '@/boards/dropTargeting';
+import { card } from './boardFixtures';
 
 function rect(left: number, top: number, width: number, height: number): ClientRect {
   return { left, top, width, height, right: left + width, bottom: top + height };
@@ -109,38 +102,5 @@ describe('the board drag only targets what is in view', () => {
     expect(chosen[0]).toBe('first');
     expect(chosen).not.toContain('hidden');
     expect(chosen).toContain('shown');
-  });
-});
-
-describe('drag announcements', () => {
-  const named = (id: string, data: Record<string, unknown>) => ({ id, data: { current: data } }) as never;
-  const theCard = named('c1', { type: 'kanban', column: 'ready', item: card('c1', 'ready', { text: '보고서' }) });
-  const theNote = named('bd-n1', { type: 'brain-dump', item: note('n1', { text: '아이디어 하나' }) });
-
-  it.each([
-    ['start', boardAnnouncements.onDragStart({ active: theCard }), '카드 "보고서", 끌기 시작.'],
-    ['over a column', boardAnnouncements.onDragOver({ active: theNote, over: named('column-review', { column: 'review' }) }), '아이디어 "아이디어 하나", Review 열 위.'],
-    ['over the brain dump', boardAnnouncements.onDragOver({ active: theCard, over: named('brain-dump-drop', { type: 'brain-dump-zone' }) }), '카드 "보고서", 브레인덤프 위.'],
-    ['over nothing', boardAnnouncements.onDragOver({ active: theCard, over: null }), '카드 "보고서", 놓을 곳 밖.'],
-    ['dropped on a card', boardAnnouncements.onDragEnd({ active: theNote, over: theCard }), '아이디어 "아이디어 하나", 카드 "보고서"에 놓음.'],
-    ['dropped on the backlog', boardAnnouncements.onDragEnd({ active: theCard, over: named('column-backlog', { column: 'backlog' }) }), '카드 "보고서", Backlog 열에 놓음.'],
-    ['dropped on nothing', boardAnnouncements.onDragEnd({ active: theCard, over: null }), '카드 "보고서", 놓을 곳 밖에서 끌기 끝.'],
-    ['cancelled', boardAnnouncements.onDragCancel({ active: theCard, over: null }), '카드 "보고서", 끌기 취소.'],
-    ['a priority over an empty one', priorityAnnouncements([{ id: 'p1', text: '운동' }, { id: 'p2', text: '' }]).onDragOver({ active: named('p1', {}), over: named('p2', {}) }), '우선순위 "운동", 빈 우선순위 위.'],
-  ])('%s', (_case, said, expected) => {
-    expect(said).toBe(expected);
-  });
-
-  const instructionsOf = (element: Element) => document.getElementById(element.getAttribute('aria-describedby') ?? '')?.textContent;
-
-  it('the board cards and the priority rows describe the pointer drag that exists, in Korean', () => {
-    useItemsStore.setState({ kanban: board({ ready: ['c1'] }) });
-    useDayStore.setState({ dayKey: todayKey(), priorities: [{ id: 'p1', text: '운동', done: false }], loaded: true });
-    render(<Planner />);
-    const cardElement = document.querySelector('.kanban-item')!;
-    expect(instructionsOf(cardElement)).toBe(DRAG_INSTRUCTIONS.draggable);
-    const priorityHandle = document.querySelector('[aria-roledescription="sortable"]:not(.kanban-item)')!;
-    expect(instructionsOf(priorityHandle)).toBe(DRAG_INSTRUCTIONS.draggable);
-    expect(DRAG_INSTRUCTIONS.draggable).not.toMatch(/space|arrow|스페이스|화살표/i);
   });
 });
