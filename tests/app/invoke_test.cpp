@@ -46,6 +46,14 @@ class ReadAheadTest : public InvokeTest {
     return Json::parse(added.text);
   }
 
+  // The read ahead runs on the command worker; a command queued behind it (one that only
+  // reads, so it keeps the early replies) answers once it has run, so what the test
+  // writes next cannot slip in before it.
+  void read_ahead(std::vector<std::string> commands) {
+    app->read_ahead(std::move(commands));
+    ASSERT_TRUE(testing::invoke_sync(*app, "get_dates_with_data").ok) << "the read ahead has run";
+  }
+
   // A card written by another connection, behind the program's back: only a read made
   // after it can hold it.
   void add_card_behind_the_program(const std::string& id) {
@@ -72,7 +80,7 @@ using ::testing::ElementsAre;
 
 TEST_F(ReadAheadTest, TheFirstCallOfEachTakesTheReplyReadAheadAndTheNextReadsAfresh) {
   add_card("before");
-  app->read_ahead({"get_brain_dump_items", "get_kanban_items"});
+  read_ahead({"get_brain_dump_items", "get_kanban_items"});
   add_card_behind_the_program("behind");
   const Reply notes = testing::invoke_sync(*app, "get_brain_dump_items");
   ASSERT_TRUE(notes.ok) << notes.text;
@@ -102,7 +110,7 @@ TEST_F(ReadAheadTest, ACommandThatMayWriteDropsWhatWasReadAheadAndOneThatOnlyRea
   for (const auto& other : others) {
     SCOPED_TRACE(other.command);
     const std::string behind = "behind-" + std::string(other.command);
-    app->read_ahead({"get_kanban_items"});
+    read_ahead({"get_kanban_items"});
     add_card_behind_the_program(behind);
     testing::invoke_sync(*app, other.command, other.args);
     EXPECT_EQ(::testing::Value(ready_texts(), Contains(behind)), other.drops);
@@ -114,8 +122,7 @@ TEST_F(ReadAheadTest, AReadAheadThatFailedAnswersTheFirstCallWithTheCoresText) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir.path() / "bin" / "data" / "quelmora.db").c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE brain_dump RENAME TO away", nullptr, nullptr, nullptr), SQLITE_OK);
-  app->read_ahead({"get_brain_dump_items"});
-  ASSERT_TRUE(testing::invoke_sync(*app, "get_dates_with_data").ok) << "the read ahead has run";
+  read_ahead({"get_brain_dump_items"});
   ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE away RENAME TO brain_dump", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
 
@@ -127,7 +134,7 @@ TEST_F(ReadAheadTest, AReadAheadThatFailedAnswersTheFirstCallWithTheCoresText) {
 }
 
 TEST_F(ReadAheadTest, ACallWithArgumentsIsNotAnsweredFromWhatWasReadAhead) {
-  app->read_ahead({"get_kanban_items"});
+  read_ahead({"get_kanban_items"});
   add_card_behind_the_program("behind");
   const Reply odd = testing::invoke_sync(*app, "get_kanban_items", Json{{"column", "ready"}});
   ASSERT_TRUE(odd.ok) << odd.text;
