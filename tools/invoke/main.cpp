@@ -7,7 +7,8 @@
 // With --commands it prints the gateway's contract as one JSON object, for checks that
 // the page's command client and record types still match it: "commands", each command's
 // name and argument keys in the gateway's order, and "records", each record's keys in
-// the order they are written.
+// the order they are written; "descriptionLimit", the largest description in bytes and
+// the text that refuses a longer one, which the page's dialogs check before sending.
 
 #include <filesystem>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "commands/boards/description_limit.h"
 #include "gateway/invoke_handler.h"
 #include "records/record_fields.h"
 #include "store/database.h"
@@ -38,7 +40,9 @@ std::string contract_text() {
     first = false;
     text += Json(record.name).dump() + ": " + Json(record.keys).dump();
   }
-  text += "\n  }\n}";
+  text += "\n  },\n  \"descriptionLimit\": ";
+  text += Json{{"bytes", kMaxDescriptionBytes}, {"text", kDescriptionTooLongText}}.dump();
+  text += "\n}";
   return text;
 }
 

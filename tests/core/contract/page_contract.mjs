@@ -2,7 +2,8 @@
 // as the headless driver prints it (quelmora-invoke --commands): every command the
 // gateway knows is called by exactly one client function, with exactly the gateway's
 // argument keys, no client function calls a name the gateway does not know, and each
-// record's interface in types.ts has exactly the record's keys.
+// record's interface in types.ts has exactly the record's keys, and the dialogs refuse a
+// description at the same size and with the same text as the core.
 //
 // usage: node page_contract.mjs QUELMORA_INVOKE UI_DIR
 
@@ -22,9 +23,9 @@ const contract = JSON.parse(execFileSync(invokeExe, ['--commands'], { encoding: 
 const ts = createRequire(path.join(uiDir, 'package.json'))('typescript');
 const clientDir = path.join(uiDir, 'client');
 
-// Loads one of the client's modules as CommonJS, its imports served by `modules`.
-function load(file, modules) {
-  const source = readFileSync(path.join(clientDir, file), 'utf8');
+// Loads one of the page's modules as CommonJS, its imports served by `modules`.
+function load(file, modules, dir = clientDir) {
+  const source = readFileSync(path.join(dir, file), 'utf8');
   const { outputText } = ts.transpileModule(source, {
     compilerOptions: { module: ts.ModuleKind.CommonJS, target: ts.ScriptTarget.ES2020 },
   });
@@ -99,7 +100,16 @@ for (const [record, keys] of Object.entries(contract.records)) {
   else if (!sameKeys(declared, keys)) fail(`${record}: the core writes [${keys}] but types.ts declares [${declared}]`);
 }
 
-const checked = contract.commands.length + Object.keys(contract.records).length;
+// The description limit, kept in both languages.
+const limit = load('descriptionLimit.ts', {}, path.join(uiDir, 'boards'));
+if (limit.DESCRIPTION_MAX_BYTES !== contract.descriptionLimit.bytes) {
+  fail(`the core stores descriptions up to ${contract.descriptionLimit.bytes} bytes, the dialogs up to ${limit.DESCRIPTION_MAX_BYTES}`);
+}
+if (limit.DESCRIPTION_TOO_LONG !== contract.descriptionLimit.text) {
+  fail(`the core refuses a long description with "${contract.descriptionLimit.text}", the dialogs with "${limit.DESCRIPTION_TOO_LONG}"`);
+}
+
+const checked = contract.commands.length + Object.keys(contract.records).length + 2;
 for (const failure of failures) console.error(`FAIL ${failure}`);
 console.log(`${Math.max(0, checked - failures.length)} passed, ${failures.length} failed`);
 process.exit(failures.length === 0 ? 0 : 1);

@@ -112,6 +112,8 @@ TEST(InvokeDriver, CommandsPrintsTheGatewaysTableAndTheRecordKeys) {
   EXPECT_EQ(contract["records"]["Priority"].dump(), R"(["id","text","done","sort_order"])");
   EXPECT_EQ(contract["records"]["KanbanBoard"].dump(), R"(["backlog","ready","inProgress","review","done"])");
   EXPECT_EQ(contract["records"].size(), 8u);
+  EXPECT_EQ(contract["descriptionLimit"].dump(),
+            R"({"bytes":1048576,"text":"설명이 너무 깁니다: 1 MiB까지 저장할 수 있습니다"})");
 }
 
 // No shell stands between a test and the driver: quotes, an apostrophe and what a shell
