@@ -3,7 +3,8 @@
 // content out on its own, so a margin at its edge no longer merges with the neighbouring
 // chunk's: a chunk only starts at a block with no top margin of its own nor from a first
 // child (paragraph, code, table, quotation, footnotes), where the gap stays the one above.
-const STARTS_CHUNK = /^<(?:p|pre|table|blockquote)>|^<section class="footnotes">/;
+// The later parts of a long list or paragraph have no top margin either.
+const STARTS_CHUNK = /^<(?:p|pre|table|blockquote)>|^<(?:p|ul|ol)[^>]* class="[^"]*\bpart-continued\b|^<section class="footnotes">/;
 
 // Small enough that a chunk scrolled into view lays out within a frame here.
 export const CHUNK_HTML = 8 * 1024;

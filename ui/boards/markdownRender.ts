@@ -1,5 +1,7 @@
 import MarkdownIt, { type StateCore, type Token } from 'markdown-it';
 import footnote from 'markdown-it-footnote';
+import { splitLongBlocks } from './markdownParts';
+import { addPreviewRules } from './markdownRules';
 
 // Link addresses may use these schemes; image addresses only the web ones. Any other
 // scheme empties the address. An address counts as relative (and stays) when it has no
@@ -89,8 +91,10 @@ function createRenderer(): MarkdownIt {
   md.core.ruler.after('footnote_tail', 'footnote_tail_plain', (state) => {
     state.tokens = Array.from(state.tokens);
   });
+  addPreviewRules(md);
   md.core.ruler.push('task_boxes', taskListBoxes);
   md.core.ruler.push('safe_addresses', emptyRefusedAddresses);
+  md.core.ruler.push('long_blocks_in_parts', splitLongBlocks);
   md.renderer.rules.s_open = () => '<del>';
   md.renderer.rules.s_close = () => '</del>';
   md.renderer.rules.task_box = (tokens: Token[], idx: number) =>
@@ -163,7 +167,9 @@ export function guessFirstBlocks(content: string, headLength: number): FirstBloc
   const cut = content.lastIndexOf('\n', headLength);
   if (cut <= 0) return null;
   const blocks = renderMarkdownBlocks(content.slice(0, cut + 1)).filter((block) => block.line >= 0);
-  const next = blocks.pop();
+  let next = blocks.pop();
+  // The parts of a long paragraph share its first line: those before the cut go too.
+  while (next && blocks.length > 0 && blocks[blocks.length - 1].line === next.line) next = blocks.pop();
   if (!next || blocks.length === 0) return null;
   let restOffset = 0;
   for (let line = 0; line < next.line; line++) restOffset = content.indexOf('\n', restOffset) + 1;

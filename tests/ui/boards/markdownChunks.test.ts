@@ -121,7 +121,7 @@ describe('the stylesheet of chunks', () => {
   });
 
   it('keeps the gap under a paragraph that closes a chunk', () => {
-    expect(rule('.markdown-body > .markdown-chunk:not(:last-child) > p:last-child')).toContain('margin-bottom: var(--space-2)');
-    expect(rule('.markdown-compact > .markdown-chunk:not(:last-child) > p:last-child')).toContain('margin-bottom: var(--space-1)');
+    expect(rule('.markdown-body > .markdown-chunk:not(:last-child) > p:last-child:not(.part-continues)')).toContain('margin-bottom: var(--space-2)');
+    expect(rule('.markdown-compact > .markdown-chunk:not(:last-child) > p:last-child:not(.part-continues)')).toContain('margin-bottom: var(--space-1)');
   });
 });
