@@ -1,9 +1,10 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { fireEvent, render, screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 import { MarkdownView, WORKER_THRESHOLD } from '@/boards/MarkdownView';
+import { HeldMarkdownWorker } from './heldMarkdownWorker';
 
 function draw(content: string, compact = false): HTMLElement {
   const { container } = render(<MarkdownView content={content} compact={compact} />);
@@ -141,15 +142,28 @@ describe('MarkdownView', () => {
     expect(fireEvent.click(link)).toBe(leftToShell);
   });
 
-  it('shows a large text as plain text first and renders it away from the drawing', async () => {
-    const big = `# Title\n\n${'word '.repeat(WORKER_THRESHOLD / 5)}\n\n**end**`;
-    const body = draw(big);
-    const plain = body.querySelector('.markdown-body')!;
-    expect(plain.getAttribute('data-rendering')).toBe('true');
-    expect(plain.textContent).toBe(big);
-    expect(plain.querySelector('h1')).toBeNull();
-    expect((await screen.findByRole('heading', { name: 'Title' })).tagName).toBe('H1');
-    expect(body.querySelector('.markdown-body strong')?.textContent).toBe('end');
-    expect(body.querySelector('[data-rendering]')).toBeNull();
+  it('shows a large text as plain text first and renders it away from the drawing', () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('Worker', HeldMarkdownWorker);
+    try {
+      const big = `# Title\n\n${'word '.repeat(WORKER_THRESHOLD / 5)}\n\n**end**`;
+      const body = draw(big);
+      const plain = body.querySelector('.markdown-body')!;
+      expect(plain.getAttribute('data-rendering')).toBe('true');
+      expect(plain.textContent).toBe(big);
+      expect(plain.querySelector('h1')).toBeNull();
+      expect(HeldMarkdownWorker.held.length).toBeGreaterThan(0);
+      act(() => {
+        HeldMarkdownWorker.answerAll();
+        vi.runAllTimers();
+      });
+      expect(screen.getByRole('heading', { name: 'Title' }).tagName).toBe('H1');
+      expect(body.querySelector('.markdown-body strong')?.textContent).toBe('end');
+      expect(body.querySelector('[data-rendering]')).toBeNull();
+    } finally {
+      HeldMarkdownWorker.held = [];
+      vi.useRealTimers();
+      vi.unstubAllGlobals();
+    }
   });
 });
