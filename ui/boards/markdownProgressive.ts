@@ -30,6 +30,13 @@ function renderAway(text: string, listener: Listener): () => void {
   return () => listening.delete(id);
 }
 
+// Starting the worker (compiling its script, then its link patterns on the first text)
+// took about half a second of a first long preview on a busy machine; done while the
+// window is idle, it is off the first preview the user opens. Its answers go unheard.
+export function warmMarkdownWorker(): void {
+  renderAway('https://example.com www.example.com mail@example.com', () => {})();
+}
+
 // The text as runs of at most PLAIN_RUN characters, never cut inside a surrogate pair.
 export function plainRuns(text: string): string[] {
   const runs: string[] = [];
@@ -52,7 +59,28 @@ function chunk(html: string, estimate: number, plain = false): HTMLDivElement {
   return div;
 }
 
-const plainChunks = (text: string) => plainPieces(text).map((piece) => chunk(piece, piece.length * PX_PER_PLAIN_CHAR, true));
+// A piece that is one long line is drawn as several blocks as well (broken at spaces where
+// it has them): only the first is laid out at once, and the text is a stand-in anyway.
+const PLAIN_PIECE = 4096;
+
+export function plainBlocks(text: string): string[] {
+  const blocks: string[] = [];
+  for (const piece of plainPieces(text, PLAIN_PIECE)) {
+    let start = 0;
+    while (piece.length - start > 2 * PLAIN_PIECE) {
+      const space = piece.indexOf(' ', start + PLAIN_PIECE);
+      let end = space > -1 && space < start + 2 * PLAIN_PIECE ? space + 1 : start + PLAIN_PIECE;
+      const last = piece.charCodeAt(end - 1);
+      if (last >= 0xd800 && last <= 0xdbff) end++;
+      blocks.push(piece.slice(start, end));
+      start = end;
+    }
+    blocks.push(piece.slice(start));
+  }
+  return blocks;
+}
+
+const plainChunks = (text: string) => plainBlocks(text).map((piece) => chunk(piece, piece.length * PX_PER_PLAIN_CHAR, true));
 
 // Draws a long description into `box`: its plain text at once, then what the worker sends:
 // the rendered top (the rest still plain), then the whole rendering. The whole arrives as

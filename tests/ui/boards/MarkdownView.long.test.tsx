@@ -43,10 +43,13 @@ describe('MarkdownView of a long description', () => {
     for (const piece of [...body.children].slice(0, -1)) expect(piece.textContent!.endsWith('\n')).toBe(true);
   });
 
-  // One long run of Korean text costs the engine time that grows with its square.
-  it('gives a long line of plain text to the engine in short runs', () => {
+  // One long run of Korean text costs the engine time that grows with its square, and the
+  // first block of the box is laid out at once, whatever its size.
+  it('gives a long line of plain text to the engine in short runs and small blocks', () => {
     const text = Array.from({ length: 5000 }, (_, i) => `[링크 ${i}](https://example.com/${i}) 😀`).join(' ');
     const body = drawBody(text);
+    expect(body.children.length).toBeGreaterThan(20);
+    for (const block of body.children) expect(block.textContent!.length).toBeLessThanOrEqual(8 * 1024 + 1);
     const runs = [...body.children].flatMap((piece) => [...piece.childNodes]);
     expect(runs.length).toBeGreaterThan(100);
     expect(runs.every((run) => run.nodeType === Node.TEXT_NODE && run.textContent!.length <= 1025)).toBe(true);
