@@ -151,10 +151,11 @@ export function renderMarkdownBlocks(content: string): RenderedBlock[] {
 }
 
 // A guess at the document's first blocks from its head alone, so the top of a long text can
-// be drawn on the window's thread at a small bounded cost before the whole is parsed. The head's last block is dropped (it may go on past
-// the cut); a reference or footnote defined further down can still make a guessed block
-// differ from the whole render, so the guess is only kept where it equals it
-// (`confirmedBlocks`). `restOffset` is where in the text the first block not guessed starts.
+// be drawn before the whole is parsed. The head's last block is dropped (it may go on past
+// the cut), and with it the parts of a long paragraph that share its first line; a
+// reference or footnote defined further down can still make a guessed block differ from
+// the whole render, so the guess is only kept where it equals it (`confirmedBlocks`).
+// `restOffset` is where in the text the first block not guessed starts.
 export interface FirstBlocks {
   blocks: string[];
   restOffset: number;
