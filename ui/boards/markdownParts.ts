@@ -90,8 +90,9 @@ function cutAt(content: string, size: number): number {
 }
 
 // The paragraph's inline tokens as runs of about PARAGRAPH_PART_CHARS, cut only outside
-// links and emphasis: at a line end (dropped), at a space (dropped), or inside a text with
-// no space that is itself longer than a run (never between the halves of a surrogate pair).
+// links and emphasis: at a line end (dropped), at a space (dropped), inside a text with no
+// space that is itself longer than a run (never between the halves of a surrogate pair),
+// or, after twice a run's size with none of these, between any two tokens.
 function paragraphRuns(children: Token[], state: StateCore): Token[][] {
   const runs: Token[][] = [];
   let run: Token[] = [];
@@ -109,6 +110,10 @@ function paragraphRuns(children: Token[], state: StateCore): Token[][] {
         endRun();
         break;
       }
+      // Text that runs on this long without a space or a line end is broken by the engine
+      // wherever it likes anyway (long words are broken to fit), so it may end a part at
+      // any token, emphasis included.
+      if (depth === 0 && size >= 2 * PARAGRAPH_PART_CHARS) endRun();
       const at = depth === 0 && token.type === 'text' ? cutAt(token.content, size) : -1;
       if (at < 0) {
         depth += token.nesting;

@@ -80,7 +80,7 @@ export function plainBlocks(text: string): string[] {
   return blocks;
 }
 
-const plainChunks = (text: string) => plainBlocks(text).map((piece) => chunk(piece, piece.length * PX_PER_PLAIN_CHAR, true));
+const plainChunk = (piece: string) => chunk(piece, piece.length * PX_PER_PLAIN_CHAR, true);
 
 // Draws a long description into `box`: its plain text at once, then what the worker sends:
 // the rendered top (the rest still plain), then the whole rendering. The whole arrives as
@@ -92,8 +92,22 @@ const plainChunks = (text: string) => plainBlocks(text).map((piece) => chunk(pie
 export function drawLargeMarkdown(box: HTMLElement, text: string): () => void {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let headLength = 0;
+  const plain = plainBlocks(text);
   box.setAttribute('data-rendering', 'true');
-  box.replaceChildren(...plainChunks(text));
+  box.replaceChildren(...plain.map(plainChunk));
+
+  // The rendered top takes the place of the plain text before `restOffset`; the plain
+  // blocks after it stay as they are, the one it falls in keeps its rest.
+  const showHead = (html: string, restOffset: number) => {
+    let covered = 0;
+    let drawn = 0;
+    while (drawn < plain.length && covered + plain[drawn].length <= restOffset) covered += plain[drawn++].length;
+    for (let i = 0; i < drawn; i++) box.firstElementChild!.remove();
+    if (covered < restOffset && box.firstElementChild) {
+      box.firstElementChild.replaceWith(plainChunk(plain[drawn].slice(restOffset - covered)));
+    }
+    box.prepend(chunk(html, 0));
+  };
 
   const showWhole = (chunks: string[], keptLength: number) => {
     const top = headLength > 0 && keptLength === headLength ? box.firstElementChild : null;
@@ -124,7 +138,7 @@ export function drawLargeMarkdown(box: HTMLElement, text: string): () => void {
   const stop = renderAway(text, (answer) => {
     if (answer.step === 'head') {
       headLength = answer.html.length;
-      box.replaceChildren(chunk(answer.html, 0), ...plainChunks(text.slice(answer.restOffset)));
+      showHead(answer.html, answer.restOffset);
       box.removeAttribute('data-rendering');
       box.setAttribute('data-rest', 'plain');
       return;

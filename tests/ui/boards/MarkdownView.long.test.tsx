@@ -73,8 +73,16 @@ describe('MarkdownView of a long description', () => {
     const text = `# 제목\n\n${filler(3000)}`;
     const body = drawBody(text);
     expect(body.querySelector('h1')).toBeNull();
+    const plainBefore = [...body.children];
+    const head = HeldMarkdownWorker.held[0].answer;
+    if (head.step !== 'head') throw new Error('the worker guessed no top');
     expect(answer()).toBe('head');
     const top = body.firstElementChild!;
+    // The plain text below the top starts where the guess ends; the blocks further down
+    // are the very ones drawn at first.
+    const rest = [...body.children].slice(1);
+    expect(rest.map((block) => block.textContent).join('')).toBe(text.slice(head.restOffset));
+    expect(rest.at(-1)).toBe(plainBefore.at(-1));
     expect(top.querySelector('h1')?.textContent).toBe('제목');
     expect(top.classList.contains('markdown-plain')).toBe(false);
     expect(body.lastElementChild!.classList.contains('markdown-plain')).toBe(true);

@@ -36,7 +36,8 @@ describe('long blocks written as parts', () => {
     ['4,000 lines of prose without a blank line', Array.from({ length: 4000 }, (_, i) => `${i}번째 줄: 빈 줄 없이 이어지는 평범한 문장이다.`).join('\n')],
     ['one line with no space', '가'.repeat(40000)],
     ['one line of emoji with no space', '😀'.repeat(20000)],
-  ])('splits a paragraph of %s between its links, keeping every word', (_name, source) => {
+    ['emphasis with no space, *a × 50,000', '*a'.repeat(50000)],
+  ])('splits a paragraph of %s into parts, keeping every word and link', (_name, source) => {
     const whole = document.createElement('div');
     whole.innerHTML = renderMarkdown(`${source}\n\n끝`);
     const parts = [...whole.querySelectorAll(':scope > p')].slice(0, -1);
@@ -48,7 +49,7 @@ describe('long blocks written as parts', () => {
     const words = (text: string) => text.split(/\s+/).filter(Boolean);
     const plain = source.replace(/\[([^\]]*)\]\([^)]*\)/g, '$1').replace(/\*\*|\*|`/g, '');
     expect(words(parts.map((part) => part.textContent).join(' ')).join('')).toBe(words(plain).join(''));
-    if (!source.includes(' ')) expect(parts.map((part) => part.textContent).join('')).toBe(source);
+    if (!source.includes(' ')) expect(parts.map((part) => part.textContent).join('')).toBe(plain);
     const anchors = [...whole.querySelectorAll('a')];
     expect(anchors.length).toBe((source.match(/\]\(/g) ?? []).length);
     anchors.forEach((a, i) => {
