@@ -1,4 +1,4 @@
-import { plainPieces } from './markdownChunks';
+import { plainBlocks, plainRuns } from './markdownChunks';
 import type { WorkerAnswer } from './markdownAnswer';
 import MarkdownWorker from './markdownWorker?worker&inline';
 
@@ -8,11 +8,6 @@ const PX_PER_HTML_CHAR = 0.3;
 const PX_PER_PLAIN_CHAR = 0.6;
 // Parsing of the answer's HTML on the window's thread per task while the chunks are made.
 const PARSE_BUDGET_MS = 8;
-// The engine lays out one run of text in time that grows with the square of its length
-// (a line of 5,000 Korean links held the window for seconds); plain text is given to it
-// in runs no longer than this.
-const PLAIN_RUN = 1024;
-
 type Listener = (answer: WorkerAnswer) => void;
 
 let worker: Worker | null = null;
@@ -37,19 +32,6 @@ export function warmMarkdownWorker(): void {
   renderAway('https://example.com www.example.com mail@example.com', () => {})();
 }
 
-// The text as runs of at most PLAIN_RUN characters, never cut inside a surrogate pair.
-export function plainRuns(text: string): string[] {
-  const runs: string[] = [];
-  for (let start = 0; start < text.length; ) {
-    let end = Math.min(text.length, start + PLAIN_RUN);
-    const last = text.charCodeAt(end - 1);
-    if (end < text.length && last >= 0xd800 && last <= 0xdbff) end++;
-    runs.push(text.slice(start, end));
-    start = end;
-  }
-  return runs;
-}
-
 function chunk(html: string, estimate: number, plain = false): HTMLDivElement {
   const div = document.createElement('div');
   div.className = plain ? 'markdown-chunk markdown-plain' : 'markdown-chunk';
@@ -57,27 +39,6 @@ function chunk(html: string, estimate: number, plain = false): HTMLDivElement {
   if (plain) div.append(...plainRuns(html));
   else div.innerHTML = html;
   return div;
-}
-
-// A piece that is one long line is drawn as several blocks as well (broken at spaces where
-// it has them): only the first is laid out at once, and the text is a stand-in anyway.
-const PLAIN_PIECE = 4096;
-
-export function plainBlocks(text: string): string[] {
-  const blocks: string[] = [];
-  for (const piece of plainPieces(text, PLAIN_PIECE)) {
-    let start = 0;
-    while (piece.length - start > 2 * PLAIN_PIECE) {
-      const space = piece.indexOf(' ', start + PLAIN_PIECE);
-      let end = space > -1 && space < start + 2 * PLAIN_PIECE ? space + 1 : start + PLAIN_PIECE;
-      const last = piece.charCodeAt(end - 1);
-      if (last >= 0xd800 && last <= 0xdbff) end++;
-      blocks.push(piece.slice(start, end));
-      start = end;
-    }
-    blocks.push(piece.slice(start));
-  }
-  return blocks;
 }
 
 const plainChunk = (piece: string) => chunk(piece, piece.length * PX_PER_PLAIN_CHAR, true);

@@ -2,7 +2,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { CHUNK_HTML, groupIntoChunks, plainPieces } from '@/boards/markdownChunks';
+import { CHUNK_HTML, groupIntoChunks, plainBlocks, plainPieces, plainRuns } from '@/boards/markdownChunks';
 import { confirmedBlocks, guessFirstBlocks, renderMarkdown, renderMarkdownBlocks } from '@/boards/markdownRender';
 
 const filler = (n: number) => Array.from({ length: n }, (_, i) => `문단 ${i}: 평범한 내용의 줄이다.`).join('\n\n');
@@ -106,6 +106,35 @@ describe('plainPieces', () => {
     const pieces = plainPieces(text, 1000);
     expect(pieces.join('')).toBe(text);
     for (const piece of pieces.slice(0, -1)) expect(piece.endsWith('\n')).toBe(true);
+  });
+});
+
+// A long line is laid out in time that grows much faster than its length: the stand-in
+// plain text reaches the engine as small blocks of short runs.
+describe('plainBlocks and plainRuns', () => {
+  const lineOfLinks = Array.from({ length: 5000 }, (_, i) => `[링크 ${i}](https://example.com/${i})`).join(' ');
+  it.each([
+    ['lines', '줄 하나\n'.repeat(3000)],
+    ['one line of links', lineOfLinks],
+    ['one line with no space', '다'.repeat(50000)],
+    ['one line of emoji with no space', '😀'.repeat(30000)],
+  ])('cut %s into blocks and runs joined to the text, none of them long', (_name, text) => {
+    const blocks = plainBlocks(text);
+    expect(blocks.join('')).toBe(text);
+    const runs = blocks.flatMap(plainRuns);
+    expect(runs.join('')).toBe(text);
+    for (const block of blocks) expect(block.length).toBeLessThanOrEqual(8 * 1024 + 1);
+    for (const run of runs) expect(run.length).toBeLessThanOrEqual(1025);
+    for (const piece of [...blocks, ...runs]) expect(/[\ud800-\udbff]$/.test(piece)).toBe(false);
+  });
+
+  it('keeps the pieces of ordinary lines as they are', () => {
+    const text = Array.from({ length: 3000 }, (_, i) => `${i}번째 줄`).join('\n');
+    expect(plainBlocks(text)).toEqual(plainPieces(text));
+  });
+
+  it('breaks a long line at spaces', () => {
+    for (const block of plainBlocks(lineOfLinks).slice(0, -1)) expect(block.endsWith(' ')).toBe(true);
   });
 });
 
