@@ -167,11 +167,16 @@ export const HEAD_LENGTH = 3 * 1024;
 export function guessFirstBlocks(content: string, headLength: number): FirstBlocks | null {
   const cut = content.lastIndexOf('\n', headLength);
   if (cut <= 0) return null;
-  const blocks = renderMarkdownBlocks(content.slice(0, cut + 1)).filter((block) => block.line >= 0);
+  const head = renderMarkdownBlocks(content.slice(0, cut + 1)).filter((block) => block.line >= 0);
+  const blocks = head.slice();
   let next = blocks.pop();
   // The parts of a long paragraph share its first line: those before the cut go too.
   while (next && blocks.length > 0 && blocks[blocks.length - 1].line === next.line) next = blocks.pop();
-  if (!next || blocks.length === 0) return null;
+  if (!next) return null;
+  // A head that is the start of one block running on past it (lines without a blank one
+  // between them, a long list) is drawn as far as it goes: it reads as the top will, and
+  // is kept only where it proves equal to the whole's first blocks.
+  if (blocks.length === 0) return { blocks: head.map((block) => block.html), restOffset: cut + 1 };
   let restOffset = 0;
   for (let line = 0; line < next.line; line++) restOffset = content.indexOf('\n', restOffset) + 1;
   return { blocks: blocks.map((block) => block.html), restOffset };

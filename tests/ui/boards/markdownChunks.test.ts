@@ -71,9 +71,21 @@ describe('guessFirstBlocks', () => {
     expect(confirmedBlocks(guess.blocks, whole(text))).toBe(0);
   });
 
-  it('makes no guess when the head holds a single block or no line end', () => {
+  it('makes no guess when the head holds no line end', () => {
     expect(guessFirstBlocks(`${'긴 줄 '.repeat(1000)}\n\n끝`, 1024)).toBeNull();
-    expect(guessFirstBlocks(`${'줄\n'.repeat(1000)}`, 1024)).toBeNull();
+  });
+
+  // The top of a single block running on past the head is drawn as far as the head goes,
+  // the rest of the text from the line after the cut; it never stands for the whole block.
+  it.each([
+    ['lines without a blank line', `${'줄\n'.repeat(1000)}`, /^<p[^>]*>줄\n줄/],
+    ['a long list', `${`- 항목 ${'가'.repeat(20)}\n`.repeat(1000)}`, /^<ul>\n<li>항목 가/],
+  ])('guesses the start of %s that fills the head', (_name, text, start) => {
+    const guess = guessFirstBlocks(text, 1024)!;
+    expect(guess.blocks.join('')).toMatch(start);
+    const cut = text.lastIndexOf('\n', 1024);
+    expect(guess.restOffset).toBe(cut + 1);
+    expect(confirmedBlocks(guess.blocks, whole(text))).toBe(0);
   });
 });
 
