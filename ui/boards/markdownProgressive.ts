@@ -54,8 +54,6 @@ export function drawLargeMarkdown(box: HTMLElement, text: string): () => void {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let headLength = 0;
   const plain = plainBlocks(text);
-  box.setAttribute('data-rendering', 'true');
-  box.replaceChildren(...plain.map(plainChunk));
 
   // The rendered top takes the place of the plain text before `restOffset`; the plain
   // blocks after it stay as they are, the one it falls in keeps its rest.
@@ -96,6 +94,8 @@ export function drawLargeMarkdown(box: HTMLElement, text: string): () => void {
     parseFrom(top ? 1 : 0);
   };
 
+  // The worker starts on the text before the plain text is drawn: its top can then be
+  // ready by the time the first frame is.
   const stop = renderAway(text, (answer) => {
     if (answer.step === 'head') {
       headLength = answer.html.length;
@@ -107,6 +107,8 @@ export function drawLargeMarkdown(box: HTMLElement, text: string): () => void {
     stop();
     showWhole(answer.chunks, answer.keptLength);
   });
+  box.setAttribute('data-rendering', 'true');
+  box.replaceChildren(...plain.map(plainChunk));
   return () => {
     stop();
     clearTimeout(timer);
