@@ -3,7 +3,8 @@
 // content out on its own, so a margin at its edge no longer merges with the neighbouring
 // chunk's: a chunk only starts at a block with no top margin of its own nor from a first
 // child (paragraph, code, table, quotation, footnotes), where the gap stays the one above.
-const STARTS_CHUNK = /^<(?:p|pre|table|blockquote)>|^<section class="footnotes">/;
+// The later parts of a long list or paragraph have no top margin either.
+const STARTS_CHUNK = /^<(?:p|pre|table|blockquote)>|^<(?:p|ul|ol)[^>]* class="[^"]*\bpart-continued\b|^<section class="footnotes">/;
 
 // Small enough that a chunk scrolled into view lays out within a frame here.
 export const CHUNK_HTML = 8 * 1024;
@@ -41,3 +42,43 @@ export function plainPieces(text: string, size = 4096): string[] {
   }
   return pieces;
 }
+
+// The engine lays out one run of text in time that grows much faster than its length (a
+// line of 5,000 Korean links held the window for seconds, 10,000 for most of a minute);
+// plain text is given to it in runs no longer than this.
+const PLAIN_RUN = 1024;
+
+// The text as runs of at most PLAIN_RUN characters, never cut inside a surrogate pair.
+export function plainRuns(text: string): string[] {
+  const runs: string[] = [];
+  for (let start = 0; start < text.length; ) {
+    let end = Math.min(text.length, start + PLAIN_RUN);
+    const last = text.charCodeAt(end - 1);
+    if (end < text.length && last >= 0xd800 && last <= 0xdbff) end++;
+    runs.push(text.slice(start, end));
+    start = end;
+  }
+  return runs;
+}
+
+// A piece that is one long line is drawn as several blocks as well (broken at spaces where
+// it has them): only the first is laid out at once, and the text is a stand-in anyway.
+const PLAIN_PIECE = 4096;
+
+export function plainBlocks(text: string): string[] {
+  const blocks: string[] = [];
+  for (const piece of plainPieces(text, PLAIN_PIECE)) {
+    let start = 0;
+    while (piece.length - start > 2 * PLAIN_PIECE) {
+      const space = piece.indexOf(' ', start + PLAIN_PIECE);
+      let end = space > -1 && space < start + 2 * PLAIN_PIECE ? space + 1 : start + PLAIN_PIECE;
+      const last = piece.charCodeAt(end - 1);
+      if (last >= 0xd800 && last <= 0xdbff) end++;
+      blocks.push(piece.slice(start, end));
+      start = end;
+    }
+    blocks.push(piece.slice(start));
+  }
+  return blocks;
+}
+

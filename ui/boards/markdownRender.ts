@@ -1,5 +1,7 @@
 import MarkdownIt, { type StateCore, type Token } from 'markdown-it';
 import footnote from 'markdown-it-footnote';
+import { splitLongBlocks } from './markdownParts';
+import { addPreviewRules } from './markdownRules';
 
 // Link addresses may use these schemes; image addresses only the web ones. Any other
 // scheme empties the address. An address counts as relative (and stays) when it has no
@@ -89,8 +91,10 @@ function createRenderer(): MarkdownIt {
   md.core.ruler.after('footnote_tail', 'footnote_tail_plain', (state) => {
     state.tokens = Array.from(state.tokens);
   });
+  addPreviewRules(md);
   md.core.ruler.push('task_boxes', taskListBoxes);
   md.core.ruler.push('safe_addresses', emptyRefusedAddresses);
+  md.core.ruler.push('long_blocks_in_parts', splitLongBlocks);
   md.renderer.rules.s_open = () => '<del>';
   md.renderer.rules.s_close = () => '</del>';
   md.renderer.rules.task_box = (tokens: Token[], idx: number) =>
@@ -147,10 +151,11 @@ export function renderMarkdownBlocks(content: string): RenderedBlock[] {
 }
 
 // A guess at the document's first blocks from its head alone, so the top of a long text can
-// be drawn on the window's thread at a small bounded cost before the whole is parsed. The head's last block is dropped (it may go on past
-// the cut); a reference or footnote defined further down can still make a guessed block
-// differ from the whole render, so the guess is only kept where it equals it
-// (`confirmedBlocks`). `restOffset` is where in the text the first block not guessed starts.
+// be drawn before the whole is parsed. The head's last block is dropped (it may go on past
+// the cut), and with it the parts of a long paragraph that share its first line; a
+// reference or footnote defined further down can still make a guessed block differ from
+// the whole render, so the guess is only kept where it equals it (`confirmedBlocks`).
+// `restOffset` is where in the text the first block not guessed starts.
 export interface FirstBlocks {
   blocks: string[];
   restOffset: number;
@@ -162,9 +167,16 @@ export const HEAD_LENGTH = 3 * 1024;
 export function guessFirstBlocks(content: string, headLength: number): FirstBlocks | null {
   const cut = content.lastIndexOf('\n', headLength);
   if (cut <= 0) return null;
-  const blocks = renderMarkdownBlocks(content.slice(0, cut + 1)).filter((block) => block.line >= 0);
-  const next = blocks.pop();
-  if (!next || blocks.length === 0) return null;
+  const head = renderMarkdownBlocks(content.slice(0, cut + 1)).filter((block) => block.line >= 0);
+  const blocks = head.slice();
+  let next = blocks.pop();
+  // The parts of a long paragraph share its first line: those before the cut go too.
+  while (next && blocks.length > 0 && blocks[blocks.length - 1].line === next.line) next = blocks.pop();
+  if (!next) return null;
+  // A head that is the start of one block running on past it (lines without a blank one
+  // between them, a long list) is drawn as far as it goes: it reads as the top will, and
+  // is kept only where it proves equal to the whole's first blocks.
+  if (blocks.length === 0) return { blocks: head.map((block) => block.html), restOffset: cut + 1 };
   let restOffset = 0;
   for (let line = 0; line < next.line; line++) restOffset = content.indexOf('\n', restOffset) + 1;
   return { blocks: blocks.map((block) => block.html), restOffset };

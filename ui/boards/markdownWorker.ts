@@ -1,8 +1,8 @@
-import { answerFor } from './markdownAnswer';
+import { answerInSteps } from './markdownAnswer';
 
-// Renders large descriptions away from the window's thread, as chunks; the page draws its
-// own guess at the top meanwhile. Each answer carries the number of the request it
-// answers so the page can drop answers it no longer wants.
+// Renders large descriptions away from the window's thread: the top first, then the whole
+// as chunks. Each answer carries the number of the request it answers so the page can drop
+// answers it no longer wants.
 self.onmessage = (event: MessageEvent<{ id: number; text: string }>) => {
-  self.postMessage(answerFor(event.data.id, event.data.text));
+  answerInSteps(event.data.id, event.data.text, (answer) => self.postMessage(answer));
 };

@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { ArchiveView } from '../boards/ArchiveView';
+import { warmMarkdownWorker } from '../boards/markdownProgressive';
 import { warmMarkdownRenderer } from '../boards/markdownRender';
 import { TrashView } from '../boards/TrashView';
 import { useItemsStore } from '../boards/useItemsStore';
@@ -45,6 +46,7 @@ export function App() {
   useGlobalShortcuts();
   useNextBlockNotifications();
   useWhenIdle(warmMarkdownRenderer, dayLoaded && itemsLoaded);
+  useWhenIdle(warmMarkdownWorker, dayLoaded && itemsLoaded);
 
   // Started side by side; each store applies its own reply when it arrives.
   useEffect(() => {

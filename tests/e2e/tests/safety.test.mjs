@@ -137,6 +137,66 @@ describe('the page\'s safety', () => {
     }
   });
 
+  // Every construct the item dialogs' preview draws, on the window's own thread (short) and
+  // from the worker (long): nothing may be refused, and the tables' alignment must show.
+  it('draws every construct of a description in the preview with nothing refused by the policy', async () => {
+    const stderrBefore = app.stderr.length;
+    const refusedOnConsole = [];
+    page.on('console', (message) => {
+      if (/Refused to/.test(message.text())) refusedOnConsole.push(message.text());
+    });
+    const constructs = [
+      '# 제목 하나', '## 제목 둘', '### 제목 셋',
+      '*기울임* **굵게** ~~취소선~~ ~~~세 개~~~ `코드` <b>태그</b>',
+      '- 항목\n  - 하위 항목\n- [x] 끝난 일\n- [ ] 남은 일',
+      '1. 첫째\n2. 둘째',
+      '| 왼쪽 | 가운데 | 오른쪽 | 기본 |\n|:--|:-:|--:|---|\n| 1 | 2 | 3 | 4 |',
+      '```ts\nconst a = 1;\n```',
+      '> 인용\n> > 안쪽 인용',
+      '[링크](https://example.com/a) [메일](mailto:me@example.com) [죽은 링크](javascript:alert(1)) [상대](./foo)',
+      '![그림](img/a.png) ![웹 그림](https://example.com/a.png) ![나쁜 그림](javascript:x)',
+      '각주[^1] www.example.com https://example.com/auto me@example.com',
+      '---',
+      `${'> '.repeat(150)}가장 안쪽`,
+      '[^1]: 각주 내용',
+    ].join('\n\n');
+    const filler = Array.from({ length: 2000 }, (_, i) => `문단 ${i}: 평범한 내용의 줄이다.`).join('\n\n');
+    for (const [title, description] of [
+      ['짧은 설명', constructs],
+      ['긴 설명', `${constructs}\n\n${filler}\n\n${constructs.replace('[^1]: 각주 내용', '')}`],
+    ]) {
+      const reply = await app.invoke('add_kanban_item', { text: title, column: 'done', description });
+      assert.equal(reply.ok, true, reply.error);
+    }
+    await page.reload();
+    await app.waitForInterface();
+    for (const title of ['짧은 설명', '긴 설명']) {
+      await page.$$eval('.kanban-col[data-column="done"] .kanban-item', (cards, wanted) => cards.find((c) => c.textContent.includes(wanted)).click(), title);
+      await page.waitForSelector('.block-modal .markdown-body table');
+      await page.waitForFunction(() => {
+        const body = document.querySelector('.block-modal .markdown-body');
+        return body && !body.hasAttribute('data-rendering') && !body.hasAttribute('data-rest');
+      });
+      // Violations are reported in tasks of their own: a frame and a task later they are in.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+      const drawn = await page.$eval('.block-modal .markdown-body', (body) => ({
+        align: [...body.querySelector('table').querySelectorAll('th')].map((cell) => getComputedStyle(cell).textAlign),
+        innermost: body.textContent.includes('가장 안쪽'),
+        tildes: body.textContent.includes('~~~세 개~~~'),
+        struck: body.querySelector('del')?.textContent,
+        boxes: body.querySelectorAll('input[type="checkbox"][disabled]').length,
+        styled: body.querySelectorAll('[style]:not(.markdown-chunk)').length,
+      }));
+      assert.deepEqual(drawn, { align: ['left', 'center', 'right', 'left'], innermost: true, tildes: true, struck: '취소선', boxes: title === '짧은 설명' ? 2 : 4, styled: 0 }, title);
+      assert.deepEqual(await page.evaluate(() => window.e2eViolations), [], title);
+      await page.focus('.block-modal [data-item-title]');
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.querySelector('.block-modal'));
+    }
+    assert.deepEqual(refusedOnConsole, []);
+    assert.doesNotMatch(app.stderr.slice(stderrBefore), /Refused to/);
+  });
+
   it('draws every view with nothing refused by the policy', async () => {
     const labels = await page.$$eval('.sidebar-nav .sidebar-btn', (buttons) =>
       buttons.map((b) => b.getAttribute('aria-label')),

@@ -1,9 +1,10 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { fireEvent, render, screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 import { MarkdownView, WORKER_THRESHOLD } from '@/boards/MarkdownView';
+import { HeldMarkdownWorker } from './heldMarkdownWorker';
 
 function draw(content: string, compact = false): HTMLElement {
   const { container } = render(<MarkdownView content={content} compact={compact} />);
@@ -81,6 +82,41 @@ describe('MarkdownView', () => {
     expect(draw('>'.repeat(50) + ' deep').querySelectorAll('blockquote')).toHaveLength(50);
   });
 
+  // Past the depth the parser descends to, what is left still shows, as plain text, and
+  // what follows the deep block is drawn as ever.
+  it.each([
+    ['a quotation 150 deep', `${'> '.repeat(150)}가장 안쪽 글`, ['가장 안쪽 글']],
+    ['a quotation 2,000 deep, then a paragraph', `${'>'.repeat(2000)} 깊은 인용\n\n바깥 문단`, ['깊은 인용', '바깥 문단']],
+    ['a list 80 deep', Array.from({ length: 80 }, (_, i) => `${'  '.repeat(i)}- 단계 ${i}`).join('\n'), ['단계 79']],
+  ])('keeps the innermost text of %s', (_name, source, texts) => {
+    const body = draw(source);
+    for (const text of texts) expect(body.textContent).toContain(text);
+    if (texts.length > 1) expect(body.querySelector('.markdown-body > p')?.textContent).toBe(texts.at(-1));
+  });
+
+  it.each([
+    ['a ~~~three~~~ b', 'a ~~~three~~~ b', null],
+    ['a ~~~~four~~~~ b', 'a ~~~~four~~~~ b', null],
+    ['a ~~two~~ b', 'a two b', 'two'],
+    ['~~a ~~~ b~~', 'a ~~~ b', 'a ~~~ b'],
+  ])('strikes only with runs of two tildes: %j', (source, text, struck) => {
+    const body = draw(source);
+    expect(body.textContent!.trim()).toBe(text);
+    expect(body.querySelector('del')?.textContent ?? null).toBe(struck);
+  });
+
+  // The page's policy refuses style attributes: alignment comes from classes.
+  it('aligns table columns with classes, never with style attributes', () => {
+    const body = draw('| l | c | r | n |\n|:--|:-:|--:|---|\n| 1 | 2 | 3 | 4 |');
+    expect(body.querySelector('[style]')).toBeNull();
+    const classes = (selector: string) => [...body.querySelectorAll(selector)].map((cell) => cell.className);
+    expect(classes('th')).toEqual(['align-left', 'align-center', 'align-right', '']);
+    expect(classes('td')).toEqual(['align-left', 'align-center', 'align-right', '']);
+    const css = readFileSync(path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui/styles/markdown.css'), 'utf8');
+    expect(css).toMatch(/\.markdown-body \.align-center \{\s*text-align: center;/);
+    expect(css).toMatch(/\.markdown-body \.align-right \{\s*text-align: right;/);
+  });
+
   it('gives the footnotes a heading for screen readers that the stylesheet hides', () => {
     const heading = draw('a[^1]\n\n[^1]: b').querySelector('.footnotes h2');
     expect(heading?.className).toBe('sr-only');
@@ -106,15 +142,28 @@ describe('MarkdownView', () => {
     expect(fireEvent.click(link)).toBe(leftToShell);
   });
 
-  it('shows a large text as plain text first and renders it away from the drawing', async () => {
-    const big = `# Title\n\n${'word '.repeat(WORKER_THRESHOLD / 5)}\n\n**end**`;
-    const body = draw(big);
-    const plain = body.querySelector('.markdown-body')!;
-    expect(plain.getAttribute('data-rendering')).toBe('true');
-    expect(plain.textContent).toBe(big);
-    expect(plain.querySelector('h1')).toBeNull();
-    expect((await screen.findByRole('heading', { name: 'Title' })).tagName).toBe('H1');
-    expect(body.querySelector('.markdown-body strong')?.textContent).toBe('end');
-    expect(body.querySelector('[data-rendering]')).toBeNull();
+  it('shows a large text as plain text first and renders it away from the drawing', () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('Worker', HeldMarkdownWorker);
+    try {
+      const big = `# Title\n\n${'word '.repeat(WORKER_THRESHOLD / 5)}\n\n**end**`;
+      const body = draw(big);
+      const plain = body.querySelector('.markdown-body')!;
+      expect(plain.getAttribute('data-rendering')).toBe('true');
+      expect(plain.textContent).toBe(big);
+      expect(plain.querySelector('h1')).toBeNull();
+      expect(HeldMarkdownWorker.held.length).toBeGreaterThan(0);
+      act(() => {
+        HeldMarkdownWorker.answerAll();
+        vi.runAllTimers();
+      });
+      expect(screen.getByRole('heading', { name: 'Title' }).tagName).toBe('H1');
+      expect(body.querySelector('.markdown-body strong')?.textContent).toBe('end');
+      expect(body.querySelector('[data-rendering]')).toBeNull();
+    } finally {
+      HeldMarkdownWorker.held = [];
+      vi.useRealTimers();
+      vi.unstubAllGlobals();
+    }
   });
 });

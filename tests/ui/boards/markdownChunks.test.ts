@@ -2,7 +2,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { CHUNK_HTML, groupIntoChunks, plainPieces } from '@/boards/markdownChunks';
+import { CHUNK_HTML, groupIntoChunks, plainBlocks, plainPieces, plainRuns } from '@/boards/markdownChunks';
 import { confirmedBlocks, guessFirstBlocks, renderMarkdown, renderMarkdownBlocks } from '@/boards/markdownRender';
 
 const filler = (n: number) => Array.from({ length: n }, (_, i) => `문단 ${i}: 평범한 내용의 줄이다.`).join('\n\n');
@@ -71,9 +71,21 @@ describe('guessFirstBlocks', () => {
     expect(confirmedBlocks(guess.blocks, whole(text))).toBe(0);
   });
 
-  it('makes no guess when the head holds a single block or no line end', () => {
+  it('makes no guess when the head holds no line end', () => {
     expect(guessFirstBlocks(`${'긴 줄 '.repeat(1000)}\n\n끝`, 1024)).toBeNull();
-    expect(guessFirstBlocks(`${'줄\n'.repeat(1000)}`, 1024)).toBeNull();
+  });
+
+  // The top of a single block running on past the head is drawn as far as the head goes,
+  // the rest of the text from the line after the cut; it never stands for the whole block.
+  it.each([
+    ['lines without a blank line', `${'줄\n'.repeat(1000)}`, /^<p[^>]*>줄\n줄/],
+    ['a long list', `${`- 항목 ${'가'.repeat(20)}\n`.repeat(1000)}`, /^<ul>\n<li>항목 가/],
+  ])('guesses the start of %s that fills the head', (_name, text, start) => {
+    const guess = guessFirstBlocks(text, 1024)!;
+    expect(guess.blocks.join('')).toMatch(start);
+    const cut = text.lastIndexOf('\n', 1024);
+    expect(guess.restOffset).toBe(cut + 1);
+    expect(confirmedBlocks(guess.blocks, whole(text))).toBe(0);
   });
 });
 
@@ -109,6 +121,35 @@ describe('plainPieces', () => {
   });
 });
 
+// A long line is laid out in time that grows much faster than its length: the stand-in
+// plain text reaches the engine as small blocks of short runs.
+describe('plainBlocks and plainRuns', () => {
+  const lineOfLinks = Array.from({ length: 5000 }, (_, i) => `[링크 ${i}](https://example.com/${i})`).join(' ');
+  it.each([
+    ['lines', '줄 하나\n'.repeat(3000)],
+    ['one line of links', lineOfLinks],
+    ['one line with no space', '다'.repeat(50000)],
+    ['one line of emoji with no space', '😀'.repeat(30000)],
+  ])('cut %s into blocks and runs joined to the text, none of them long', (_name, text) => {
+    const blocks = plainBlocks(text);
+    expect(blocks.join('')).toBe(text);
+    const runs = blocks.flatMap(plainRuns);
+    expect(runs.join('')).toBe(text);
+    for (const block of blocks) expect(block.length).toBeLessThanOrEqual(8 * 1024 + 1);
+    for (const run of runs) expect(run.length).toBeLessThanOrEqual(1025);
+    for (const piece of [...blocks, ...runs]) expect(/[\ud800-\udbff]$/.test(piece)).toBe(false);
+  });
+
+  it('keeps the pieces of ordinary lines as they are', () => {
+    const text = Array.from({ length: 3000 }, (_, i) => `${i}번째 줄`).join('\n');
+    expect(plainBlocks(text)).toEqual(plainPieces(text));
+  });
+
+  it('breaks a long line at spaces', () => {
+    for (const block of plainBlocks(lineOfLinks).slice(0, -1)) expect(block.endsWith(' ')).toBe(true);
+  });
+});
+
 describe('the stylesheet of chunks', () => {
   const css = readFileSync(path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui/styles/markdown.css'), 'utf8');
   const rule = (selector: string) => {
@@ -121,7 +162,7 @@ describe('the stylesheet of chunks', () => {
   });
 
   it('keeps the gap under a paragraph that closes a chunk', () => {
-    expect(rule('.markdown-body > .markdown-chunk:not(:last-child) > p:last-child')).toContain('margin-bottom: var(--space-2)');
-    expect(rule('.markdown-compact > .markdown-chunk:not(:last-child) > p:last-child')).toContain('margin-bottom: var(--space-1)');
+    expect(rule('.markdown-body > .markdown-chunk:not(:last-child) > p:last-child:not(.part-continues)')).toContain('margin-bottom: var(--space-2)');
+    expect(rule('.markdown-compact > .markdown-chunk:not(:last-child) > p:last-child:not(.part-continues)')).toContain('margin-bottom: var(--space-1)');
   });
 });

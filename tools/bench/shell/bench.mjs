@@ -13,9 +13,10 @@
 //               column's counter one up) and, apart, until the drop animation is over
 //               (DevTools attached; with a baseline build, its windows in turn)
 //   invoke      round trip of get_priorities from the page on the ten-years database
-//   preview     opening a card's dialog until its Markdown preview holds text, until its
-//               top is rendered and until the whole is, each painted, and the longest task
-//               of the window meanwhile, for long and pathological descriptions
+//   preview     opening a card's dialog (once the window has been idle) until its Markdown
+//               preview holds text, until its top is rendered and until the whole is, each
+//               painted, and the longest task of the window meanwhile, for long and
+//               pathological descriptions
 //               (QUELMORA_BENCH_BASELINE_EXE=<older build> interleaves that build's runs)
 //   dialogs     a key typed into the palette until it shows, and the frames a second of an
 //               open dialog, on the ten-years database (dialogs.mjs; with a baseline build,
@@ -389,6 +390,12 @@ const PATHOLOGICAL = [
     '10,000 links and emphasis, no blank line',
     Array.from({ length: 10000 }, (_, i) => `[링크 ${i}](https://example.com/${i}) *강조* **굵게** _밑줄_ \`code\``).join('\n'),
   ],
+  // One block each: a single line of links with Korean texts, a long list, and lines of
+  // prose without a blank line between them.
+  ['k21', '10,000 Korean links on one line', Array.from({ length: 10000 }, (_, i) => `[링크 ${i}](https://example.com/${i})`).join(' ')],
+  ['k26', '5,000 Korean links on one line', Array.from({ length: 5000 }, (_, i) => `[링크 ${i}](https://example.com/${i})`).join(' ')],
+  ['k31', '3,000-item list', Array.from({ length: 3000 }, (_, i) => `- 항목 ${i}: 목록의 한 줄`).join('\n')],
+  ['k36', '4,000 lines without a blank line', Array.from({ length: 4000 }, (_, i) => `${i}번째 줄: 빈 줄 없이 이어지는 평범한 문장이다.`).join('\n')],
 ];
 
 // A program folder on the ten-years database; `exe`, when given, is the build run in it
@@ -506,6 +513,9 @@ async function previewOnce(template, id, exe) {
       await skipCarryOver(page);
     }
     await page.waitForSelector(`[data-kanban-id="${id}"]`, { timeout: 60000 });
+    // A user opens a card once the window has settled: it has been idle once, and so has
+    // done what it leaves for idle time.
+    await page.evaluate(() => new Promise((resolve) => requestIdleCallback(() => requestIdleCallback(resolve))));
     // text: the preview holds text (plain or rendered); top: a rendered block is in it;
     // whole: nothing is left to render; each once painted. longest: the longest task of
     // the window's thread from the click until half a second after the whole.
