@@ -121,8 +121,9 @@ describe('MarkdownView', () => {
     const heading = draw('a[^1]\n\n[^1]: b').querySelector('.footnotes h2');
     expect(heading?.className).toBe('sr-only');
     expect(heading?.textContent).toBe('Footnotes');
-    const css = readFileSync(path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui/styles/markdown.css'), 'utf8');
-    const rule = css.slice(css.indexOf('.markdown-body .sr-only {'));
+    // The page's one rule for such text, in the shared stylesheet.
+    const css = readFileSync(path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui/styles/shared.css'), 'utf8');
+    const rule = css.slice(css.indexOf('\n.sr-only {'));
     expect(rule.slice(0, rule.indexOf('}'))).toMatch(/position: absolute;[\s\S]*width: 1px;[\s\S]*overflow: hidden;[\s\S]*clip: rect\(0, 0, 0, 0\)/);
   });
 
