@@ -10,21 +10,6 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import { centreOf, dragMouse } from './harness.mjs';
 
-// The history's steps run one at a time and end once their list change is on screen; the
-// undo toast then shows which way the history can go, so a step waits for that too before
-// the next key could be refused as arriving while one still runs.
-const toastHas = (page, label, present) =>
-  page.waitForFunction(
-    (wanted, shown) => {
-      const buttons = [...document.querySelectorAll('[role="status"] button')];
-      const has = buttons.some((b) => b.textContent === wanted);
-      return has === shown;
-    },
-    { polling: 'mutation' },
-    label,
-    present,
-  );
-
 async function chord(page, ...keys) {
   for (const key of keys) await page.keyboard.down(key);
   for (const key of [...keys].reverse()) await page.keyboard.up(key);
@@ -38,17 +23,27 @@ const count = (page, selector) => page.$$eval(selector, (found) => found.length)
 const countIs = (page, selector, wanted) =>
   page.waitForFunction((sel, n) => document.querySelectorAll(sel).length === n, { polling: 'mutation' }, selector, wanted);
 
-async function undoUntil(page, selector, wanted) {
-  await undoKey(page);
-  await countIs(page, selector, wanted);
-  await toastHas(page, '다시 실행', true);
+// The history's steps run one at a time and end just after their list change is on
+// screen; the undo toast then shows whether a redo is possible, so a step waits for that
+// too, or the next key could arrive while the step still runs and be refused. The wait is
+// asked for before the keys go: it sees every change of the page as it happens, however
+// long the answer takes to come back here.
+async function historyStep(page, press, selector, wanted, redoShown) {
+  const done = page.waitForFunction(
+    (sel, n, shown) => {
+      const redo = [...document.querySelectorAll('[role="status"] button')].some((b) => b.textContent === '다시 실행');
+      return document.querySelectorAll(sel).length === n && redo === shown;
+    },
+    { polling: 'mutation' },
+    selector,
+    wanted,
+    redoShown,
+  );
+  await Promise.all([done, press(page)]);
 }
 
-async function redoUntil(page, selector, wanted) {
-  await redoKey(page);
-  await countIs(page, selector, wanted);
-  await toastHas(page, '다시 실행', false);
-}
+const undoUntil = (page, selector, wanted) => historyStep(page, undoKey, selector, wanted, true);
+const redoUntil = (page, selector, wanted) => historyStep(page, redoKey, selector, wanted, false);
 
 async function clickButtonIn(page, containerSelector, label) {
   const clicked = await page.$eval(
@@ -83,10 +78,7 @@ export async function blockEditorCycle(page, n) {
   await page.mouse.click(row.x, row.y, { count: 2 });
   await page.waitForFunction(() => document.activeElement?.id === 'time-block-title', { polling: 'mutation' });
   await page.keyboard.type(`block ${n}`);
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => !document.querySelector('.block-modal'), { polling: 'mutation' });
-  await countIs(page, BLOCKS, before + 1);
-  await toastHas(page, '실행 취소', true);
+  await historyStep(page, (p) => p.keyboard.press('Enter'), BLOCKS, before + 1, false);
   await undoUntil(page, BLOCKS, before);
 }
 
@@ -94,9 +86,7 @@ export async function blockEditorCycle(page, n) {
 export async function noteCycle(page, n) {
   const before = await count(page, NOTES);
   await clickButtonIn(page, '[data-brain-dump-drop]', '추가');
-  await submitItemDialog(page, `note ${n}`);
-  await countIs(page, NOTES, before + 1);
-  await toastHas(page, '실행 취소', true);
+  await historyStep(page, (p) => submitItemDialog(p, `note ${n}`), NOTES, before + 1, false);
   await undoUntil(page, NOTES, before);
   await redoUntil(page, NOTES, before + 1);
   await undoUntil(page, NOTES, before);
@@ -107,9 +97,7 @@ export async function cardCycle(page, n, column = 'ready') {
   const cards = cardsOf(column);
   const before = await count(page, cards);
   await clickButtonIn(page, `.kanban-col[data-column="${column}"]`, '추가');
-  await submitItemDialog(page, `card ${n}`);
-  await countIs(page, cards, before + 1);
-  await toastHas(page, '실행 취소', true);
+  await historyStep(page, (p) => submitItemDialog(p, `card ${n}`), cards, before + 1, false);
   await undoUntil(page, cards, before);
   await redoUntil(page, cards, before + 1);
   await undoUntil(page, cards, before);

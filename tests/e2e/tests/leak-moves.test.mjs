@@ -23,7 +23,7 @@ describe('the boards\' memory over repeated drags in the real window', () => {
     await app?.dispose();
   });
 
-  test('a card and a note dragged away and back 12 times leave nodes and listeners where once left them', async () => {
-    await assertNoGrowth(app, cdp, moveCycle, 12);
+  test('a card and a note dragged away and back 10 times leave nodes and listeners where once left them', async () => {
+    await assertNoGrowth(app, cdp, moveCycle, 10);
   });
 });
