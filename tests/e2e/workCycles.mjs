@@ -2,10 +2,10 @@
 // block editor opened and saved and the save undone, a note and a card added, undone,
 // redone and undone again, cards and notes dragged to another place and back, and a
 // priority typed and cleared. Each step waits for what the screen shows, never for a
-// length of time. Used by the memory test and by the memory benchmark.
+// length of time. Used by the memory tests and by the memory benchmark.
 //
 // Also the page's memory after a forced collection: DOM nodes, event listeners, the
-// script heap, and the proportional set size of the page's renderer process.
+// script heap, and the proportional set size and private memory of the page's renderer.
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import { centreOf, dragMouse } from './harness.mjs';

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The page's memory over 10,000 operations in the real window (QUELMORA_LEAK_OPS sets the
-# number), in a virtual X display without a GPU. Takes a while: about a second per operation
-# round on a quiet machine.
+# number), in a virtual X display without a GPU. Takes a while: about half a second per
+# operation, so well over an hour for the 10,000 on a busy machine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
