@@ -365,11 +365,17 @@ export async function expectOk(reply) {
 }
 
 // The centre of the first element that `selector` finds, moved `dx` to the right.
+// The handle is let go at once: a handle the DevTools client keeps holds its element, and
+// with it the whole subtree the element was removed with, for the page's life.
 export async function centreOf(page, selector, dx = 0) {
   const handle = await page.$(selector);
   assert.ok(handle, `no element for ${selector}`);
-  const box = await handle.boundingBox();
-  return { x: box.x + box.width / 2 + dx, y: box.y + box.height / 2 };
+  try {
+    const box = await handle.boundingBox();
+    return { x: box.x + box.width / 2 + dx, y: box.y + box.height / 2 };
+  } finally {
+    await handle.dispose();
+  }
 }
 
 // A pointer drag in small steps, so every target on the way sees the pointer pass.
