@@ -325,8 +325,15 @@ export class App {
       if (!ended) this.proc.kill('SIGKILL');
       await this.exited;
     }
-    if (!keepFolder) await fs.rm(this.dir, { recursive: true, force: true });
+    if (!keepFolder) await removeFolder(this.dir);
   }
+}
+
+// The engine's helper processes can outlive the program by a moment and still create
+// files in its folder (Chromium's "Crash Reports"), so removing the tree may meet a
+// folder that has just been filled: the removal is tried again instead of failing.
+export function removeFolder(dir) {
+  return fs.rm(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 }
 
 // Runs `body` on a started program with its interface up, and expects it to end with 0

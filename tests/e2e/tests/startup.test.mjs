@@ -9,7 +9,7 @@ import net from 'node:net';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 import { promisify } from 'node:util';
-import { invokeToolPath, launchApp, makeAppFolder, withTimeout } from '../harness.mjs';
+import { invokeToolPath, launchApp, makeAppFolder, removeFolder, withTimeout } from '../harness.mjs';
 
 const run = promisify(execFile);
 
@@ -145,7 +145,7 @@ describe('start-up failures', () => {
       await second?.dispose({ keepFolder: true });
       await first?.dispose({ keepFolder: true });
       await setWritable(lock, true);
-      await fs.rm(dir, { recursive: true, force: true });
+      await removeFolder(dir);
     }
   });
 
@@ -206,7 +206,7 @@ describe('start-up failures', () => {
       } finally {
         if (typeof cleanUp === 'function') await cleanUp();
         await app?.dispose({ keepFolder: true });
-        await fs.rm(dir, { recursive: true, force: true });
+        await removeFolder(dir);
       }
     }
   });
