@@ -45,7 +45,7 @@ async function historyStep(page, press, selector, wanted, redoShown) {
 const undoUntil = (page, selector, wanted) => historyStep(page, undoKey, selector, wanted, true);
 const redoUntil = (page, selector, wanted) => historyStep(page, redoKey, selector, wanted, false);
 
-async function clickButtonIn(page, containerSelector, label) {
+export async function clickButtonIn(page, containerSelector, label) {
   const clicked = await page.$eval(
     containerSelector,
     (container, wanted) => {

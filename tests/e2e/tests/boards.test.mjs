@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { centreOf, dragMouse, expectOk, startApp, waitFor } from '../harness.mjs';
+import { clickButtonIn } from '../workCycles.mjs';
 
 const db = (app, command) => expectOk(app.readDatabase(command));
 
@@ -22,19 +23,6 @@ async function fillDialog(page, title, description) {
     }
   }
   await page.waitForFunction(() => !document.querySelector('.block-modal'));
-}
-
-async function clickButtonIn(page, containerSelector, label) {
-  const clicked = await page.$eval(
-    containerSelector,
-    (container, wanted) => {
-      const button = [...container.querySelectorAll('button')].find((b) => b.textContent === wanted);
-      button?.click();
-      return Boolean(button);
-    },
-    label,
-  );
-  assert.ok(clicked, `button "${label}" in ${containerSelector}`);
 }
 
 describe('boards in the real window', () => {
