@@ -122,6 +122,7 @@ describe('dialogs inside the window', () => {
       await openItem(page, '.kanban-col[data-column="ready"] .kanban-item');
       const preview = await dialogFigures(page);
       t.diagnostic(`card dialog at ${at}: height ${preview.height}, "저장" at y ${preview.buttons.find((b) => b.text === '저장').y}`);
+      await app.screenshot(`dialog-long-card-${size.join('x')}`);
       assertFits(preview, 'the card in preview');
       assert.ok(preview.description.scrollHeight > preview.description.clientHeight, 'the description does not scroll');
       await clickButton(page, '편집');
