@@ -104,7 +104,7 @@ function createRenderer(): MarkdownIt {
   // The footnotes get a heading for screen readers (hidden on screen by the stylesheet)
   // instead of a visible rule above them.
   md.renderer.rules.footnote_block_open = () =>
-    '<section class="footnotes"><h2 class="sr-only">Footnotes</h2>\n<ol class="footnotes-list">\n';
+    '<section class="footnotes"><h2 class="sr-only">각주</h2>\n<ol class="footnotes-list">\n';
   return md;
 }
 

@@ -1,7 +1,7 @@
 import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type DragEndEvent } from '@dnd-kit/core';
 import { SortableContext, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CircleCheck, Target } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
 import { priorityAnnouncements } from './priorityAnnouncements';
 import { AddButton } from '../shared/AddButton';
@@ -48,6 +48,28 @@ export function PrioritiesPanel() {
     [],
   );
 
+  // "추가" hands the focus to the row it adds, so that what the user types next lands there.
+  const card = useRef<HTMLDivElement>(null);
+  const rowsBeforeAdd = useRef<Set<string> | null>(null);
+  const add = () => {
+    const before = useDayStore.getState().priorities;
+    rowsBeforeAdd.current = new Set(before.map((p) => p.id));
+    addPriority();
+    // A refused add must not leave the focus waiting for whichever list comes next.
+    if (useDayStore.getState().priorities === before) rowsBeforeAdd.current = null;
+  };
+  useLayoutEffect(() => {
+    const before = rowsBeforeAdd.current;
+    if (before === null) return;
+    rowsBeforeAdd.current = null;
+    const added = priorities.find((p) => !before.has(p.id));
+    if (!added) return;
+    const rowElement = [...(card.current?.querySelectorAll<HTMLElement>('[data-priority-id]') ?? [])].find(
+      (element) => element.dataset.priorityId === added.id,
+    );
+    rowElement?.querySelector('textarea')?.focus();
+  }, [priorities]);
+
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     const moved = moveRow(useDayStore.getState().priorities, String(active.id), over ? String(over.id) : null);
     if (moved) reorderPriorities(moved);
@@ -70,7 +92,7 @@ export function PrioritiesPanel() {
         <Target size={12} style={{ marginRight: 4, position: 'relative', top: 1 }} />
         Top priorities
       </div>
-      <div className={celebrating ? 'section-card completion-celebrate' : 'section-card'}>
+      <div ref={card} className={celebrating ? 'section-card completion-celebrate' : 'section-card'}>
         {priorities.length === 0 && (
           <div
             style={{
@@ -98,7 +120,7 @@ export function PrioritiesPanel() {
           rows
         )}
         {editable && priorities.length < MAX_PRIORITIES && (
-          <AddButton onClick={addPriority} />
+          <AddButton onClick={add} />
         )}
       </div>
     </div>

@@ -15,6 +15,11 @@ export interface PriorityRowProps {
 
 export const PRIORITY_MAX_LENGTH = 500;
 
+// The check box's name for screen readers: the row's text, or its number while it has none.
+export function priorityDoneLabel(text: string, index: number): string {
+  return `${text === '' ? `우선순위 ${index + 1}` : text} 완료`;
+}
+
 // The text area follows its content's height, one line at least.
 function fitHeight(area: HTMLTextAreaElement | null): void {
   if (!area) return;
@@ -88,6 +93,7 @@ function RowContent({ priority, index, isEditable, onUpdate, onRemove, rowRef, r
       )}
       <Checkbox
         checked={priority.done}
+        label={priorityDoneLabel(priority.text, index)}
         onClick={() => {
           if (isEditable) onUpdate(priority.id, 'done', !priority.done);
         }}

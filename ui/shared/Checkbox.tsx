@@ -4,9 +4,11 @@ export interface CheckboxProps {
   checked: boolean;
   onClick: (event?: MouseEvent<HTMLDivElement>) => void;
   style?: CSSProperties;
+  // The box draws no text of its own: what it marks done is named here for screen readers.
+  label?: string;
 }
 
-export function Checkbox({ checked, onClick, style }: CheckboxProps) {
+export function Checkbox({ checked, onClick, style, label }: CheckboxProps) {
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.key === ' ' || event.key === 'Enter') {
       event.preventDefault();
@@ -18,6 +20,7 @@ export function Checkbox({ checked, onClick, style }: CheckboxProps) {
       className={checked ? 'checkbox checked' : 'checkbox'}
       role="checkbox"
       aria-checked={checked}
+      aria-label={label}
       tabIndex={0}
       style={style}
       onClick={onClick}

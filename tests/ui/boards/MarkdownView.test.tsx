@@ -117,10 +117,10 @@ describe('MarkdownView', () => {
     expect(css).toMatch(/\.markdown-body \.align-right \{\s*text-align: right;/);
   });
 
-  it('gives the footnotes a heading for screen readers that the stylesheet hides', () => {
+  it('gives the footnotes a Korean heading for screen readers that the stylesheet hides', () => {
     const heading = draw('a[^1]\n\n[^1]: b').querySelector('.footnotes h2');
     expect(heading?.className).toBe('sr-only');
-    expect(heading?.textContent).toBe('Footnotes');
+    expect(heading?.textContent).toBe('각주');
     // The page's one rule for such text, in the shared stylesheet.
     const css = readFileSync(path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../ui/styles/shared.css'), 'utf8');
     const rule = css.slice(css.indexOf('\n.sr-only {'));

@@ -65,6 +65,27 @@ describe('the priorities panel on today', () => {
   });
 });
 
+describe('the priorities panel for the keyboard and screen readers', () => {
+  it('names each check box after its row\'s text, or its number while the row is blank', () => {
+    showRows([row('a', '보고서 쓰기'), row('b', ''), row('c', '운동', true)]);
+    expect(boxes().map((box) => box.getAttribute('aria-label'))).toEqual(['보고서 쓰기 완료', '우선순위 2 완료', '운동 완료']);
+    expect(screen.getByRole('checkbox', { name: '우선순위 2 완료' })).toBe(boxes()[1]);
+    fireEvent.change(screen.getByPlaceholderText('우선순위 2'), { target: { value: '장보기' } });
+    expect(boxes()[1].getAttribute('aria-label')).toBe('장보기 완료');
+  });
+
+  it('puts the focus in the row that "추가" adds', () => {
+    const { container } = showRows([row('a', 'x'), row('b', '')]);
+    const add = screen.getByText('추가');
+    add.focus();
+    fireEvent.click(add);
+    const areas = container.querySelectorAll('.priority-row textarea');
+    expect(areas).toHaveLength(3);
+    expect(document.activeElement).toBe(areas[2]);
+    expect((document.activeElement as HTMLTextAreaElement).placeholder).toBe('우선순위 3');
+  });
+});
+
 describe('moving a dropped row', () => {
   const rows = [...['a', 'b', 'c', 'd'].map((t) => row(t, t)), row('e', '')];
   it.each([

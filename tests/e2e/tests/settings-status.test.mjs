@@ -1,0 +1,96 @@
+// The settings view's status line in the real window: an export's report comes and goes
+// under the sections without moving the buttons above it, so a click aimed at one of them
+// after the report has gone still lands on it. The export goes through the native save
+// dialog, typed into with xdotool.
+import { execFile } from 'node:child_process';
+import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { promisify } from 'node:util';
+import { startApp, waitFor, xdotool } from '../harness.mjs';
+
+const run = promisify(execFile);
+
+// The program's visible top-level windows on the test display.
+async function visibleWindows(pid) {
+  try {
+    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]);
+    return stdout.split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+const BUTTONS = ['Outlook .ics 파일에서 일정 가져오기', 'JSON 백업', 'CSV 내보내기'];
+
+// Where the view's import and export buttons are drawn, and the report shown, if any.
+function buttonPlaces(page) {
+  return page.evaluate((labels) => {
+    const buttons = [...document.querySelectorAll('.settings-view button')];
+    return {
+      places: labels.map((label) => {
+        const r = buttons.find((b) => b.textContent === label).getBoundingClientRect();
+        return `${label}@${Math.round(r.left)},${Math.round(r.top)}`;
+      }),
+      report: document.querySelector('.settings-view [role="status"]')?.textContent ?? null,
+    };
+  }, BUTTONS);
+}
+
+describe('the settings view\'s status line in the real window', () => {
+  let app;
+  let page;
+
+  before(async () => {
+    app = await startApp();
+    page = app.page;
+  });
+
+  after(async () => {
+    await app?.dispose();
+  });
+
+  for (const [width, height] of [
+    [1200, 800],
+    [900, 600],
+  ]) {
+    test(`${width} × ${height}: the buttons stay where they were while the export's report shows and after it goes`, async () => {
+      await page.setViewport({ width, height });
+      await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
+      await page.click('.sidebar-nav button[aria-label="설정"]');
+      await page.waitForSelector('.settings-view');
+      // Scrolled to the end, where the export buttons and the report are.
+      await page.evaluate(() => {
+        const main = document.querySelector('.app-main');
+        main.scrollTop = main.scrollHeight;
+      });
+      const before = await buttonPlaces(page);
+      assert.equal(before.report, null);
+
+      const windows = (await visibleWindows(app.proc.pid)).length;
+      const json = await page.evaluate(() => {
+        const r = [...document.querySelectorAll('.settings-view button')].find((b) => b.textContent === 'JSON 백업').getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      await page.mouse.click(json.x, json.y);
+      await waitFor(async () => (await visibleWindows(app.proc.pid)).length > windows, { what: 'the save dialog' });
+      const target = path.join(app.dir, `backup-${width}.json`);
+      await xdotool('key', 'ctrl+a');
+      await xdotool('type', '--delay', 15, target);
+      await xdotool('key', 'Return');
+
+      await page.waitForFunction(() => document.querySelector('.settings-view [role="status"]')?.textContent === 'JSON 내보내기 완료!', {
+        polling: 'mutation',
+      });
+      const shown = await buttonPlaces(page);
+      await page.waitForFunction(() => !document.querySelector('.settings-view [role="status"]'), { polling: 'mutation', timeout: 10000 });
+      const gone = await buttonPlaces(page);
+
+      assert.equal(shown.report, 'JSON 내보내기 완료!');
+      assert.deepEqual(shown.places, before.places, 'the report moved the buttons as it came');
+      assert.deepEqual(gone.places, before.places, 'the report moved the buttons as it went');
+      JSON.parse(await fs.readFile(target, 'utf8'));
+    });
+  }
+});
