@@ -1,10 +1,10 @@
 #pragma once
 // The longest text the core stores in each field it is given. Every row is read whole at
-// each start and on every load of its day or board: one title of 200 MB took minutes to
-// store and kept every later start from finishing, and one of 20 MB made each start take
-// most of a minute. The page's own fields stop far below these limits (200 characters
-// for titles, 500 for a priority); the limits are for text that comes another way (a
-// calendar file, a pasted clipboard, a script driving the page).
+// each start and on every load of its day or board: one title of 200 MB took more than
+// a minute and a half to store and kept every later start from finishing, and one of
+// 20 MB made each start take most of a minute. The page's own fields stop far below
+// these limits (200 characters for titles, 500 for a priority); the limits are for text
+// that comes another way (a calendar file, a script driving the page).
 //
 // Lengths count UTF-16 code units, as the page's text fields do (util/utf16_length.h).
 // Only text coming in is checked: rows stored longer before the limits load, move

@@ -98,7 +98,9 @@ Result<std::unique_ptr<AppState>> prepare_app_state(const SetupPaths& paths) {
   if (exe_dir.empty()) return Err{std::string("failed to get exe dir")};
 
   const fs::path data_dir = exe_dir / kDataDir;
-  if (auto created = make_private_folder(data_dir); !created) return Err{"failed to create data dir: " + created.error()};
+  if (auto created = make_private_folder(data_dir); !created) {
+    return Err{"failed to create data dir: " + created.error()};
+  }
   if (auto created = make_private_folder(data_dir / kAttachmentsFolderName); !created) {
     return Err{"failed to create attachments dir: " + created.error()};
   }

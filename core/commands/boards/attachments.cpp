@@ -25,7 +25,6 @@ namespace {
 
 inline constexpr const char* kFileNotFoundText = "File not found";
 
-
 // Copies the whole file under a temporary name and renames it onto `target` only when
 // complete, so a copy stopped part way never stands under a stored name.
 Result<Unit> copy_whole_file(const std::string& source, const std::filesystem::path& target) {

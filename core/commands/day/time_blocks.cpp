@@ -29,7 +29,9 @@ Result<Unit> save_time_block(AppState& state, const std::string& date, const Tim
   if (block.start_slot >= block.end_slot) return Err{std::string(kSlotOrderText)};
   if (auto length = check_text_length(date, kDateLimit); !length) return Err{std::move(length).error()};
   if (auto length = check_text_length(block.id, kTimeBlockIdLimit); !length) return Err{std::move(length).error()};
-  if (auto length = check_text_length(block.title, kTimeBlockTitleLimit); !length) return Err{std::move(length).error()};
+  if (auto length = check_text_length(block.title, kTimeBlockTitleLimit); !length) {
+    return Err{std::move(length).error()};
+  }
   if (auto length = check_text_length(block.category, kCategoryLimit); !length) return Err{std::move(length).error()};
 
   return with_connection(state, [&](Connection& db) {
