@@ -1,5 +1,7 @@
 #include "store/database.h"
 
+#include "store/data_files.h"
+
 namespace quelmora {
 
 namespace {
@@ -72,6 +74,7 @@ DbStatus migrate(Connection& conn) {
 }
 
 DbResult<Connection> open_database(const std::filesystem::path& path) {
+  make_database_files_private(path);
   auto conn = Connection::open(path);
   if (!conn) return conn;
   if (auto pragmas = conn->execute_batch("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;"); !pragmas) {

@@ -7,6 +7,7 @@
 #include "shell/tray/tray.h"
 #include "store/database.h"
 #include "support.h"
+#include "support/file_modes.h"
 
 namespace quelmora::shell {
 namespace {
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using quelmora::testing::mode_of;
 
 // A database file with one priority on 2026-03-07 whose text tells where it came from.
 void make_database(const fs::path& path, const std::string& text) {
@@ -197,6 +199,63 @@ TEST_F(SetupTest, StartRemovesTheTemporaryFilesOfKilledCopies) {
   EXPECT_EQ(testing::read_file(data_dir() / "attachments" / "1700000000000_.quelmora-00000000deadbeef.tmp"), "kept");
   EXPECT_EQ(testing::read_file(data_dir() / "mine.tmp"), "kept");
 }
+
+// The data folder holds a person's planner: its folders are the user's alone (0700) and
+// so is every file start-up leaves in it (0600), whatever the umask.
+class SetupModesTest : public SetupTest, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(SetupModesTest, FirstStartMakesFoldersAndDatabaseTheUsersAlone) {
+  quelmora::testing::ScopedUmask mask(GetParam());
+  auto state = prepare_app_state(paths());
+  ASSERT_TRUE(state) << state.error();
+  ASSERT_TRUE(invoke_handler(state->get(), "save_priorities",
+                             Json{{"date", "2026-03-07"}, {"priorities", Json::parse(R"([{"id":"p1","text":"a","done":false}])")}}));
+  EXPECT_EQ(mode_of(data_dir()), 0700);
+  EXPECT_EQ(mode_of(data_dir() / "attachments"), 0700);
+  EXPECT_EQ(mode_of(data_dir() / "quelmora.db"), 0600);
+  EXPECT_EQ(mode_of(data_dir() / "quelmora.db-wal"), 0600);
+  EXPECT_EQ(mode_of(data_dir() / "quelmora.db-shm"), 0600);
+}
+
+TEST_P(SetupModesTest, TheCarriedOverDatabaseIsTheUsersAlone) {
+  quelmora::testing::ScopedUmask mask(GetParam());
+  make_database(app_data() / "quelmora.db", "older");
+  ASSERT_EQ(::chmod((app_data() / "quelmora.db").c_str(), 0644), 0);
+  auto state = prepare_app_state(paths());
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ(first_priority_text(**state), "older");
+  EXPECT_EQ(mode_of(data_dir() / "quelmora.db"), 0600);
+  EXPECT_EQ(mode_of(app_data() / "quelmora.db"), 0644) << "the older file is left as it is";
+}
+
+// What an earlier version left open to others is closed to them; the folders' and the
+// program's own files' modes are tightened, attached files are left as they are (nobody
+// else can reach them through the closed folder).
+TEST_P(SetupModesTest, AnEarlierVersionsFolderIsClosedToOthers) {
+  quelmora::testing::ScopedUmask mask(GetParam());
+  make_database(data_dir() / "quelmora.db", "mine");
+  const fs::path attachment = data_dir() / "attachments" / "1700000000000_note.txt";
+  testing::write_file(attachment, "kept");
+  testing::write_file(data_dir() / "quelmora.lock", "");
+  for (const auto& [path, mode] : {std::pair{data_dir(), 0755}, {data_dir() / "attachments", 0777},
+                                   {data_dir() / "quelmora.db", 0644}, {data_dir() / "quelmora.lock", 0666},
+                                   {attachment, 0644}}) {
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+  }
+
+  auto state = prepare_app_state(paths());
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ(first_priority_text(**state), "mine");
+  EXPECT_EQ(mode_of(data_dir()), 0700);
+  EXPECT_EQ(mode_of(data_dir() / "attachments"), 0700);
+  EXPECT_EQ(mode_of(data_dir() / "quelmora.db"), 0600);
+  EXPECT_EQ(mode_of(data_dir() / "quelmora.lock"), 0600);
+  EXPECT_EQ(mode_of(attachment), 0644);
+  EXPECT_EQ(testing::read_file(attachment), "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, SetupModesTest, ::testing::Values(mode_t{022}, mode_t{000}),
+                         [](const auto& info) { return info.param == 0 ? "umask000" : "umask022"; });
 
 TEST_F(SetupTest, SetupRegistersStateAndTray) {
   auto app = testing::make_app();

@@ -19,6 +19,7 @@
 
 #include "shell/startup/single_instance.h"
 #include "support.h"
+#include "support/file_modes.h"
 
 namespace quelmora::shell {
 namespace {
@@ -51,6 +52,20 @@ TEST(SingleInstance, ALaterStartAsksTheRunningCopyToShowItsWindowAndEnds) {
   EXPECT_TRUE(second.error().answered);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(testing::read_file(data / kInstanceLockFile), "") << "nothing but the lock is touched";
+}
+
+// The folder the claim creates and its lock file are the user's alone, whatever the umask.
+TEST(SingleInstance, TheClaimedFolderAndItsLockAreTheUsersAlone) {
+  for (const mode_t umask_value : {mode_t{022}, mode_t{000}}) {
+    quelmora::testing::ScopedUmask mask(umask_value);
+    testing::TempDir dir;
+    const fs::path data = dir.path() / "bin" / "data";
+    auto claimed = claim_data_folder(data);
+    ASSERT_TRUE(claimed);
+    ASSERT_TRUE((*claimed)->holds_lock());
+    EXPECT_EQ(quelmora::testing::mode_of(data), 0700) << "umask " << umask_value;
+    EXPECT_EQ(quelmora::testing::mode_of(data / kInstanceLockFile), 0600) << "umask " << umask_value;
+  }
 }
 
 TEST(SingleInstance, AHolderThatDoesNotAnswerEndsTheLaterStartWithItsReason) {

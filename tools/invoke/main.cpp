@@ -18,7 +18,9 @@
 
 #include "commands/boards/description_limit.h"
 #include "gateway/invoke_handler.h"
+#include "platform/private_files.h"
 #include "records/record_fields.h"
+#include "store/data_files.h"
 #include "store/database.h"
 
 namespace {
@@ -72,11 +74,12 @@ int main(int argc, char** argv) {
     args = std::move(parsed).value();
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(data_dir / "attachments", ec);
-  if (ec) {
-    std::cerr << "cannot create " << (data_dir / "attachments").string() << ": " << ec.message() << "\n";
-    return 2;
+  // The same private folders as the program's own start-up.
+  for (const auto& folder : {data_dir, data_dir / kAttachmentsFolderName}) {
+    if (auto created = make_private_folder(folder); !created) {
+      std::cerr << "cannot create " << folder.string() << ": " << created.error() << "\n";
+      return 2;
+    }
   }
   auto conn = open_database(data_dir / "quelmora.db");
   if (!conn) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/os_error.h"
+#include "platform/private_files.h"
 #include "shell/runtime/application.h"
 #include "shell/tray/tray.h"
 #include "store/data_files.h"
@@ -68,6 +69,9 @@ void copy_older_database(const fs::path& database, const std::optional<fs::path>
   if (!metadata_readable(older)) return;
   const fs::path partial = database.string() + kPartialCopySuffix;
   remove_with_companions(partial);
+  // Made empty first, so the copy (and its journal, which takes the copy's mode) is
+  // never open to others, not even until the store opens it.
+  if (!create_private_file(partial)) return;
   std::error_code ec;
   if (backup_database(older, partial)) fs::rename(partial, database, ec);
   remove_with_companions(partial);
@@ -94,12 +98,15 @@ Result<std::unique_ptr<AppState>> prepare_app_state(const SetupPaths& paths) {
   if (exe_dir.empty()) return Err{std::string("failed to get exe dir")};
 
   const fs::path data_dir = exe_dir / kDataDir;
-  std::error_code ec;
-  fs::create_directories(data_dir, ec);
-  if (ec) return Err{"failed to create data dir: " + os_error_text(ec)};
-
-  fs::create_directories(data_dir / "attachments", ec);
-  if (ec) return Err{"failed to create attachments dir: " + os_error_text(ec)};
+  if (auto created = make_private_folder(data_dir); !created) {
+    return Err{"failed to create data dir: " + created.error()};
+  }
+  if (auto created = make_private_folder(data_dir / kAttachmentsFolderName); !created) {
+    return Err{"failed to create attachments dir: " + created.error()};
+  }
+  // A lock file left open to others by an earlier version; the database's files are
+  // seen to where the store opens them.
+  remove_shared_access(data_dir / kInstanceLockFileName);
   remove_unfinished_writes(data_dir);
 
   const fs::path database = data_dir / kDatabaseFile;

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/os_error.h"
+#include "platform/private_files.h"
 
 namespace quelmora::shell {
 
@@ -141,9 +142,7 @@ ClaimWaits real_claim_waits() {
 Result<std::unique_ptr<InstanceGuard>, OtherCopy> claim_data_folder(const fs::path& data_dir,
                                                                       std::chrono::milliseconds patience,
                                                                       const ClaimWaits& waits) {
-  std::error_code ec;
-  fs::create_directories(data_dir, ec);
-  if (ec) return std::make_unique<InstanceGuard>();
+  if (!make_private_folder(data_dir)) return std::make_unique<InstanceGuard>();
   const fs::path lock = data_dir / kInstanceLockFile;
   const int fd = open_lock_file(lock);
   if (fd < 0) return Err{lock_unavailable(lock, errno)};

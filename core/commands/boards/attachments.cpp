@@ -15,16 +15,15 @@
 #include "platform/default_program.h"
 #include "platform/files.h"
 #include "platform/os_error.h"
+#include "platform/private_files.h"
 #include "platform/stop_request.h"
+#include "store/data_files.h"
 
 namespace quelmora {
 
 namespace {
 
 inline constexpr const char* kFileNotFoundText = "File not found";
-
-// A copy is a document to open, never a program to run, whatever bits the source had.
-constexpr mode_t kStoredFileMode = 0644;
 
 // Copies the whole file under a temporary name and renames it onto `target` only when
 // complete, so a copy stopped part way never stands under a stored name.
@@ -37,7 +36,9 @@ Result<Unit> copy_whole_file(const std::string& source, const std::filesystem::p
   struct stat existing {};
   if (::lstat(target.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) return Err{os_error_text(ELOOP)};
 
-  auto out = ReplacementFile::create(target, kStoredFileMode);
+  // A copy is a document to open, never a program to run, and the user's alone, whatever
+  // bits the source had and whatever the umask says; so is its temporary file.
+  auto out = ReplacementFile::create(target, kPrivateFileMode, /*exact=*/true);
   if (!out) return Err{std::move(out).error()};
 
   std::vector<char> buffer(1 << 18);
@@ -60,10 +61,12 @@ Result<Unit> copy_whole_file(const std::string& source, const std::filesystem::p
 }  // namespace
 
 Result<std::string> attach_file(AppState& state, const std::string& source_path) {
-  const std::filesystem::path folder = state.data_dir / "attachments";
-  std::error_code created;
-  std::filesystem::create_directories(folder, created);
-  if (created) return Err{os_error_text(created)};
+  // Both folders, should the data folder have gone since start-up: neither may come back
+  // open to others.
+  const std::filesystem::path folder = state.data_dir / kAttachmentsFolderName;
+  for (const auto& private_folder : {state.data_dir, folder}) {
+    if (auto created = make_private_folder(private_folder); !created) return Err{std::move(created).error()};
+  }
 
   const std::int64_t now = now_millis();
   const std::string stored = stored_attachment_name(now < 0 ? 0 : now, source_path);

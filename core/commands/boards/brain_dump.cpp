@@ -2,6 +2,7 @@
 #include "commands/boards/board_rows.h"
 #include "commands/boards/description_limit.h"
 #include "commands/boards/generate_id.h"
+#include "commands/text_limits.h"
 
 namespace quelmora {
 
@@ -17,6 +18,7 @@ Result<std::vector<BrainDumpItem>> get_brain_dump_items(AppState& state) {
 
 Result<BrainDumpItem> add_brain_dump_item(AppState& state, const std::string& text,
                                           const std::optional<std::string>& description) {
+  if (auto length = check_text_length(text, kNoteTitleLimit); !length) return Err{std::move(length).error()};
   if (auto size = check_description_size(description); !size) return Err{std::move(size).error()};
   return with_connection(state, [&](Connection& db) -> DbResult<BrainDumpItem> {
     BrainDumpItem item;
@@ -45,12 +47,16 @@ Result<Unit> delete_brain_dump_item(AppState& state, const std::string& id) {
 
 Result<Unit> update_brain_dump_item(AppState& state, const std::string& id, const std::string& text,
                                     const std::string& description) {
+  if (auto length = check_text_length(text, kNoteTitleLimit); !length) return Err{std::move(length).error()};
   if (auto size = check_description_size(description); !size) return Err{std::move(size).error()};
   return run_update(state, "UPDATE brain_dump SET text = ?1, description = ?2 WHERE id = ?3", text, description, id);
 }
 
 Result<Unit> update_brain_dump_attachments(AppState& state, const std::string& id, const std::string& attachments) {
   // The list text is stored as received; only the page reads it.
+  if (auto length = check_text_length(attachments, kAttachmentListLimit); !length) {
+    return Err{std::move(length).error()};
+  }
   return run_update(state, "UPDATE brain_dump SET attachments = ?1 WHERE id = ?2", attachments, id);
 }
 

@@ -5,6 +5,7 @@
 #include "commands/boards/board_rows.h"
 #include "commands/boards/description_limit.h"
 #include "commands/boards/generate_id.h"
+#include "commands/text_limits.h"
 #include "records/json_writer.h"
 #include "store/row_reader.h"
 
@@ -63,6 +64,8 @@ Result<JsonText> get_kanban_items(AppState& state) { return with_connection(stat
 
 Result<KanbanItem> add_kanban_item(AppState& state, const std::string& text, const std::string& column,
                                    const std::optional<std::string>& description) {
+  if (auto length = check_text_length(text, kCardTitleLimit); !length) return Err{std::move(length).error()};
+  if (auto length = check_text_length(column, kColumnLimit); !length) return Err{std::move(length).error()};
   if (auto size = check_description_size(description); !size) return Err{std::move(size).error()};
   return with_connection(state, [&](Connection& db) -> DbResult<KanbanItem> {
     KanbanItem item;
@@ -88,6 +91,7 @@ Result<KanbanItem> add_kanban_item(AppState& state, const std::string& text, con
 }
 
 Result<Unit> move_kanban_item(AppState& state, const std::string& id, const std::string& to_column) {
+  if (auto length = check_text_length(to_column, kColumnLimit); !length) return Err{std::move(length).error()};
   return with_connection(state, [&](Connection& db) -> DbStatus {
     // The card's own old position counts, so a move within its column puts it last.
     auto position = next_position(db, to_column);
@@ -99,6 +103,7 @@ Result<Unit> move_kanban_item(AppState& state, const std::string& id, const std:
 
 Result<Unit> update_kanban_item(AppState& state, const std::string& id, const std::string& text,
                                 const std::string& description) {
+  if (auto length = check_text_length(text, kCardTitleLimit); !length) return Err{std::move(length).error()};
   if (auto size = check_description_size(description); !size) return Err{std::move(size).error()};
   return run_update(state, "UPDATE kanban SET text = ?1, description = ?2 WHERE id = ?3", text, description, id);
 }
@@ -125,6 +130,9 @@ Result<Unit> reorder_kanban_items(AppState& state, const std::string& column, co
 }
 
 Result<Unit> update_kanban_attachments(AppState& state, const std::string& id, const std::string& attachments) {
+  if (auto length = check_text_length(attachments, kAttachmentListLimit); !length) {
+    return Err{std::move(length).error()};
+  }
   return run_update(state, "UPDATE kanban SET attachments = ?1 WHERE id = ?2", attachments, id);
 }
 

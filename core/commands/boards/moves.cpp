@@ -6,11 +6,14 @@
 #include "commands/boards/board_commands.h"
 #include "commands/boards/board_rows.h"
 #include "commands/boards/generate_id.h"
+#include "commands/text_limits.h"
 
 namespace quelmora {
 
 Result<KanbanItem> brain_dump_to_kanban(AppState& state, const std::string& id,
                                         const std::optional<std::string>& target_column) {
+  // Only the column is new text here; the moved title and description travel as stored.
+  if (auto length = check_text_length(target_column, kColumnLimit); !length) return Err{std::move(length).error()};
   return with_connection(state, [&](Connection& db) -> DbResult<KanbanItem> {
     KanbanItem card;
     card.column_name = target_column.value_or("backlog");

@@ -1,4 +1,5 @@
 #include "commands/day/day_commands.h"
+#include "commands/text_limits.h"
 #include "store/queries.h"
 #include "store/row_reader.h"
 #include "store/transaction.h"
@@ -56,6 +57,11 @@ Result<std::vector<Priority>> get_incomplete_priorities(AppState& state, const s
 }
 
 Result<Unit> save_priorities(AppState& state, const std::string& date, const std::vector<Priority>& priorities) {
+  if (auto length = check_text_length(date, kDateLimit); !length) return Err{std::move(length).error()};
+  for (const auto& p : priorities) {
+    if (auto length = check_text_length(p.id, kPriorityIdLimit); !length) return Err{std::move(length).error()};
+    if (auto length = check_text_length(p.text, kPriorityTextLimit); !length) return Err{std::move(length).error()};
+  }
   bool has_text = false;
   for (const auto& p : priorities) has_text = has_text || !p.text.empty();
 

@@ -1,4 +1,5 @@
 #include "commands/day/day_commands.h"
+#include "commands/text_limits.h"
 #include "store/queries.h"
 #include "store/row_reader.h"
 #include "store/transaction.h"
@@ -26,6 +27,12 @@ Result<std::vector<TimeBlock>> get_time_blocks(AppState& state, const std::strin
 
 Result<Unit> save_time_block(AppState& state, const std::string& date, const TimeBlock& block) {
   if (block.start_slot >= block.end_slot) return Err{std::string(kSlotOrderText)};
+  if (auto length = check_text_length(date, kDateLimit); !length) return Err{std::move(length).error()};
+  if (auto length = check_text_length(block.id, kTimeBlockIdLimit); !length) return Err{std::move(length).error()};
+  if (auto length = check_text_length(block.title, kTimeBlockTitleLimit); !length) {
+    return Err{std::move(length).error()};
+  }
+  if (auto length = check_text_length(block.category, kCategoryLimit); !length) return Err{std::move(length).error()};
 
   return with_connection(state, [&](Connection& db) {
     return run_in_transaction(db, [&] { return store_time_block(db, date, block); });

@@ -1,6 +1,7 @@
 #include "commands/exchange/file_io.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +47,48 @@ const char* own_file_refusal(const AppState& state, const std::string& target, c
     if (existing && ::stat(own.c_str(), &info) == 0 && same_file(info, *existing)) return text_for(name);
   }
   return nullptr;
+}
+
+// Whether the folder that would hold `target` lies anywhere inside the data folder: an
+// export there could replace an attachment or a file the program is still to write. The
+// nearest folder of the target's path that exists is found as the system resolves it
+// (links, "..", other spellings), and it and each folder above it, reached through the
+// physical "..", are compared with the data folder by identity, so a second mount of the
+// data folder elsewhere is caught too.
+bool inside_data_folder(const AppState& state, const std::string& target) {
+  struct stat data_folder {};
+  if (::stat(state.data_dir.c_str(), &data_folder) != 0) return false;
+
+  std::filesystem::path nearest = std::filesystem::path(target).parent_path();
+  int fd = -1;
+  for (;;) {
+    fd = ::open(nearest.empty() ? "." : nearest.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || nearest.empty() || nearest == nearest.root_path()) break;
+    nearest = nearest.parent_path();
+  }
+  if (fd < 0) return false;
+
+  // A folder's ".." on the same device and inode is the root. The bound only guards
+  // against a file system that never reaches it.
+  bool inside = false;
+  for (int depth = 0; depth < 4096; ++depth) {
+    struct stat folder {};
+    if (::fstat(fd, &folder) != 0) break;
+    if (same_file(folder, data_folder)) {
+      inside = true;
+      break;
+    }
+    const int parent = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat above {};
+    if (parent < 0 || ::fstat(parent, &above) != 0 || same_file(above, folder)) {
+      if (parent >= 0) ::close(parent);
+      break;
+    }
+    ::close(fd);
+    fd = parent;
+  }
+  ::close(fd);
+  return inside;
 }
 
 // The file a link points to, so that the export replaces that file and the link stays.
@@ -97,6 +140,7 @@ Result<Unit> write_export_file(const AppState& state, const std::string& path, s
     if (S_ISDIR(info.st_mode)) return Err{os_error_text(EISDIR)};
     if (!S_ISREG(info.st_mode)) return Err{std::string(kNotRegularFileText)};
     if (const char* refused = own_file_refusal(state, *target, &info)) return Err{std::string(refused)};
+    if (inside_data_folder(state, *target)) return Err{std::string(kDataFolderTargetText)};
     // The rename would replace a file the user may not write to; refuse as the write would.
     if (::access(target->c_str(), W_OK) != 0) return Err{os_error_text(errno)};
     mode = info.st_mode & 07777;
@@ -105,6 +149,8 @@ Result<Unit> write_export_file(const AppState& state, const std::string& path, s
     return Err{os_error_text(errno)};
   } else if (const char* refused = own_file_refusal(state, *target, nullptr)) {
     return Err{std::string(refused)};
+  } else if (inside_data_folder(state, *target)) {
+    return Err{std::string(kDataFolderTargetText)};
   }
 
   auto file = ReplacementFile::create(*target, mode, keep_mode);

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "commands/text_limits.h"
 #include "platform/clock.h"
+#include "util/utf16_length.h"
 #include "util/utf8.h"
 
 namespace quelmora {
@@ -77,7 +79,10 @@ std::vector<TimeBlock> read_ics_blocks(std::string_view text, std::string_view d
     } else if (!event.in_event) {
       return;
     } else if (line.starts_with("SUMMARY:")) {
-      event.summary = line.substr(8);
+      // A summary longer than a block title may be is cut to the limit rather than
+      // refused: the import stores all of a calendar's blocks or none, and one broken
+      // event should neither keep the others out nor store a title of megabytes.
+      event.summary = utf16_prefix(line.substr(8), kTimeBlockTitleLimit.max_length);
     } else if (line.starts_with("DTSTART")) {
       if (const auto value = after_first_colon(line)) event.start = *value;
     } else if (line.starts_with("DTEND")) {

@@ -17,6 +17,7 @@ namespace quelmora {
 std::optional<std::int32_t> ics_time_to_slot(std::string_view value, std::string_view date);
 
 // The blocks of every event in `text` that fits `date`, in the order their events close.
+// A title is the event's summary cut to the longest block title the core stores.
 // `text` is expected to be UTF-8 (the caller checks); other bytes are read safely all the same.
 std::vector<TimeBlock> read_ics_blocks(std::string_view text, std::string_view date);
 

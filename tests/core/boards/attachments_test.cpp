@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "boards/board_test.h"
 #include "commands/boards/attachment_names.h"
 #include "platform/default_program.h"
+#include "platform/files.h"
 
 namespace quelmora::testing {
 namespace {
@@ -172,15 +174,62 @@ TEST_F(AttachmentsTest, NamesWithAColonOrABackslashAreAttachedAndOpened) {
   }
 }
 
-TEST_F(AttachmentsTest, CopiesAreStoredWithoutExecutePermission) {
-  const fs::path script = source("run.sh", "#!/bin/sh\n");
-  fs::permissions(script, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
-  const std::string stored = Json::parse(attach(script));
-  const mode_t umask_now = ::umask(022);
-  ::umask(umask_now);
+// A copy is the user's alone and never a program, whatever the source's bits and the
+// umask: the folder is private, and so is each copy in it.
+TEST_F(AttachmentsTest, CopiesAreTheUsersAloneWhateverTheSourceAndTheUmask) {
+  const mode_t umask_before = ::umask(022);
+  for (const mode_t mask : {mode_t{022}, mode_t{000}}) {
+    ::umask(mask);
+    for (const mode_t source_mode : {mode_t{0644}, mode_t{0755}, mode_t{0600}, mode_t{0777}}) {
+      ++millis_;
+      const fs::path picked = source("run.sh", "#!/bin/sh\n");
+      ASSERT_EQ(::chmod(picked.c_str(), source_mode), 0);
+      const std::string stored = Json::parse(attach(picked));
+      struct stat info {};
+      ASSERT_EQ(::stat((data_dir_ / "attachments" / stored).c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0600u) << "umask " << mask << ", source " << source_mode;
+    }
+    // A folder removed while the program runs comes back private too.
+    fs::remove_all(data_dir_);
+    attach(source("again.txt"));
+    struct stat folder {};
+    ASSERT_EQ(::stat(data_dir_.c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u) << "umask " << mask;
+    ASSERT_EQ(::stat((data_dir_ / "attachments").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u) << "umask " << mask;
+  }
+  ::umask(umask_before);
+}
+
+// The temporary file of a copy is private from its first byte: a copy ended part way by
+// the file size limit leaves it behind to be looked at.
+TEST_F(AttachmentsTest, TheTemporaryFileOfACopyIsTheUsersAloneFromTheStart) {
+  const fs::path big = source("big.bin", std::string(3 << 20, 'x'));
+  const fs::path folder = data_dir_ / "attachments";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::umask(0);
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    const rlimit one_mib{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &one_mib);
+    ::signal(SIGXFSZ, SIG_DFL);
+    const Reply reply = invoke("attach_file", Json{{"sourcePath", big.string()}}.dump());
+    _exit(reply.ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+
+  std::vector<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(is_replacement_temporary_name(left[0].filename().string())) << left[0];
+  EXPECT_EQ(fs::file_size(left[0]), 1u << 20);
   struct stat info {};
-  ASSERT_EQ(::stat((data_dir_ / "attachments" / stored).c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0644 & ~umask_now);
+  ASSERT_EQ(::stat(left[0].c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(AttachmentsTest, ALinkOrAFolderPlacedInTheFolderIsNotOpened) {

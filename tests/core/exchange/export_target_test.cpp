@@ -116,8 +116,43 @@ TEST_P(ExportTargetTest, TheLockAndTheDatabaseFilesYetToComeAreNeverATarget) {
   EXPECT_EQ(names_in(data_dir_), (std::vector<std::string>{"attachments", "quelmora.db", "quelmora.db-shm",
                                                            "quelmora.db-wal"}));
 
-  // Other names in the data folder are the user's choice.
-  EXPECT_EQ(export_to(data_dir_ / "quelmora.lock.txt").text, "null");
+}
+
+// Nothing inside the data folder is a target: an export there could replace an attached
+// file, however the path is spelled. The nearest folder that exists decides.
+TEST_P(ExportTargetTest, NoPathInsideTheDataFolderIsATarget) {
+  const fs::path attachments = data_dir_ / "attachments";
+  const fs::path attachment = attachments / "1700000000000_report.pdf";
+  write_bytes(attachment, "the attached file");
+  fs::create_symlink(attachments, out_dir_ / "link-to-attachments");
+  fs::create_symlink(attachment, out_dir_ / "link-to-attachment");
+  fs::create_symlink(data_dir_, dir_.path() / "link-to-data");
+  const fs::path targets[] = {
+      data_dir_ / "backup.json",
+      data_dir_ / "quelmora.lock.txt",
+      attachment,
+      attachments / "1700000000000_new.csv",
+      attachments / "no-such-folder" / "backup.json",
+      out_dir_ / "link-to-attachments" / "1700000000000_report.pdf",
+      out_dir_ / "link-to-attachments" / "backup.json",
+      out_dir_ / "link-to-attachment",
+      data_dir_ / ".." / "data" / "backup.json",
+      out_dir_ / ".." / "data" / "attachments" / "1700000000000_report.pdf",
+      dir_.path() / "link-to-data" / "attachments" / "backup.json",
+      dir_.path() / "link-to-data" / "." / "backup.json",
+  };
+  constexpr const char* kInside = "파일 저장 실패: This is inside the planner's own data folder";
+  for (const auto& target : targets) EXPECT_EQ(err(command(), path_args(target)), kInside) << target;
+
+  EXPECT_EQ(read_bytes(attachment), "the attached file");
+  EXPECT_EQ(names_in(attachments), std::vector<std::string>{"1700000000000_report.pdf"});
+  EXPECT_EQ(names_in(data_dir_), (std::vector<std::string>{"attachments", "quelmora.db", "quelmora.db-shm",
+                                                           "quelmora.db-wal"}));
+
+  // Beside the data folder, even under a name that begins like it, an export is written.
+  EXPECT_EQ(export_to(dir_.path() / "data.json").text, "null");
+  EXPECT_EQ(export_to(dir_.path() / "data-backup").text, "null");
+  EXPECT_TRUE(fs::is_regular_file(dir_.path() / "data.json"));
 }
 
 TEST_P(ExportTargetTest, ALinkStaysALinkAndItsFileGetsTheExport) {

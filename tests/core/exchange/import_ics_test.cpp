@@ -104,6 +104,32 @@ TEST_F(ImportIcsTest, InvalidUtf8IsAReadErrorNotAnEmptyList) {
   }
 }
 
+// A broken calendar's summary of megabytes is cut to the longest block title (10,000
+// UTF-16 units), between two characters; the calendar's other events import as usual.
+TEST_F(ImportIcsTest, ASummaryLongerThanABlockTitleIsCutToTheLimit) {
+  std::string at_limit;
+  for (int i = 0; i < 9'998; ++i) at_limit += "가";
+  at_limit += "😀";  // two units: 10,000 in all
+  std::string cut_before_emoji;
+  for (int i = 0; i < 9'999; ++i) cut_before_emoji += "가";
+  const std::string oversized = cut_before_emoji + "😀" + std::string(15 * 1000 * 1000, 'x');
+  const auto event = [](const std::string& summary, const char* start, const char* end) {
+    return "BEGIN:VEVENT\nSUMMARY:" + summary + "\nDTSTART:20240307T" + start + "\nDTEND:20240307T" + end +
+           "\nEND:VEVENT\n";
+  };
+  const Reply reply = import_text(event(oversized, "090000", "100000") + event(at_limit, "100000", "110000") +
+                                  event("점심", "120000", "130000"));
+  ASSERT_TRUE(reply.ok) << reply.text.substr(0, 200);
+  const Json blocks = Json::parse(reply.text);
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(blocks[0]["title"], cut_before_emoji);
+  EXPECT_EQ(blocks[1]["title"], at_limit);
+  EXPECT_EQ(blocks[2]["title"], "점심");
+  EXPECT_EQ(scalar("SELECT title FROM time_blocks WHERE start_slot = 10"), cut_before_emoji);
+  EXPECT_EQ(scalar("SELECT title FROM time_blocks WHERE start_slot = 12"), at_limit);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM time_blocks"), "3");
+}
+
 TEST_F(ImportIcsTest, APoisonedLockStoresNothing) {
   poison();
   EXPECT_EQ(err("import_ics", import_args(test_data("import_sample.ics"))),

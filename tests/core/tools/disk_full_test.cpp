@@ -44,7 +44,7 @@ class DiskFull : public ::testing::Test {
 };
 
 TEST_F(DiskFull, AFailingSaveAndAFailingExportLoseNothing) {
-  ASSERT_EQ(driver("save_priorities", rows_of("2026-03-07", "kept", 20000, 2)), "ok null\n");
+  ASSERT_EQ(driver("save_priorities", rows_of("2026-03-07", "kept", 10000, 4)), "ok null\n");
   const std::string saved = driver("get_priorities", {{"date", "2026-03-07"}});
   ASSERT_EQ(driver("export_json", path_in("backup.json")), "ok null\n");
   ASSERT_EQ(driver("export_csv", path_in("backup.csv")), "ok null\n");
@@ -53,7 +53,7 @@ TEST_F(DiskFull, AFailingSaveAndAFailingExportLoseNothing) {
   ASSERT_GT(json_before.size(), 40000u);
 
   small_->fill(48 * 1024);
-  EXPECT_EQ(driver("save_priorities", rows_of("2026-03-08", "lost", 100000, 1)), "err database or disk is full\n");
+  EXPECT_EQ(driver("save_priorities", rows_of("2026-03-08", "lost", 10000, 10)), "err database or disk is full\n");
   EXPECT_EQ(driver("get_priorities", {{"date", "2026-03-07"}}), saved);
   EXPECT_EQ(driver("export_json", path_in("backup.json")),
             "err 파일 저장 실패: No space left on device (os error 28)\n");
@@ -77,7 +77,7 @@ TEST_F(DiskFull, AFailingSaveAndAFailingExportLoseNothing) {
     if (!check || *check != std::vector<std::string>{"ok"}) return 3;
     return lost && *lost == std::vector<std::int64_t>{0} ? 0 : 4;
   }), 0);
-  EXPECT_EQ(driver("save_priorities", rows_of("2026-03-08", "later", 100000, 1)), "ok null\n");
+  EXPECT_EQ(driver("save_priorities", rows_of("2026-03-08", "later", 10000, 10)), "ok null\n");
 }
 
 }  // namespace
