@@ -564,6 +564,8 @@ const PREVIEW_RUNS = Number(process.env.QUELMORA_BENCH_PREVIEWS ?? 3);
 // probe with its work doubled, and the earlier probe that read the whole text every frame.
 const PROBE_CASES = (process.env.QUELMORA_BENCH_PROBE_CASES ?? 'k2,k1').split(',').map((id) => id.trim()).filter(Boolean);
 const PROBE_CHECKS = ['mutations x2', 'frames'];
+// Only these cases, when set (card ids, as in PROBE_CASES): for a closer look at a few.
+const PREVIEW_CASES = process.env.QUELMORA_BENCH_PREVIEW_CASES?.split(',').map((id) => id.trim()).filter(Boolean);
 
 // Rounds interleaved over the cases (and over the baseline program and this one, when
 // QUELMORA_BENCH_BASELINE_EXE names an older build, and over the probe checks); a window
@@ -572,7 +574,9 @@ const PROBE_CHECKS = ['mutations x2', 'frames'];
 async function previewBenchmark(template, work, failed) {
   const database = path.join(work, 'preview', 'quelmora.db');
   await previewDatabase(template, database);
-  const cases = [['k2', '200 KiB of Markdown'], ['k1', '1 MiB of Markdown'], ...PATHOLOGICAL.map(([id, label]) => [id, label])];
+  const cases = [['k2', '200 KiB of Markdown'], ['k1', '1 MiB of Markdown'], ...PATHOLOGICAL.map(([id, label]) => [id, label])].filter(
+    ([id]) => !PREVIEW_CASES || PREVIEW_CASES.includes(id),
+  );
   const builds = BASELINE_EXE ? [['baseline', BASELINE_EXE], ['this build', null]] : [['this build', null]];
   const lines = [];
   for (const [id, label] of cases) {

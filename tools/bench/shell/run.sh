@@ -3,8 +3,8 @@
 # virtual X display: cold start to the first loaded frame and memory (empty and
 # ten-years database), drag latency on 5,000 cards, the Markdown preview of long and
 # pathological descriptions, and the palette's keystrokes and a dialog's frame rate.
-# Takes about ten minutes on a quiet machine. A part that fails is reported and the
-# others still run; the exit status is then 1.
+# Takes under ten minutes (7.5 at a load average of 8-16 on 8 cores). A part that fails
+# is reported and the others still run; the exit status is then 1.
 #   tools/bench/shell/run.sh        (QUELMORA_BENCH_RUNS=5 rounds of starts by default;
 #                                    QUELMORA_BENCH_PARTS=drag runs only the chosen parts
 #                                    of start, drag, preview, dialogs)
