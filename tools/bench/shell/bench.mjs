@@ -1,12 +1,16 @@
-// Speed of the desktop program in a virtual X display, beside a bare Chromium window on
-// the same built page (run through run.sh, which provides the display and the tools):
+// Speed of the desktop program in a virtual X display, beside the bare engine (a Qt
+// WebEngine window on a page of one accent-coloured square, bare_engine.cpp) and a bare
+// Chromium window on the same built page (run through run.sh, which provides the display
+// and the tools):
 //
-//   cold start  process start -> the first frame on screen that shows the loaded planner
-//               (the X server's pixels are watched for the accent colour of today's cell
-//               in the calendar; no DevTools client is attached), fresh folders each run
+//   cold start  process start -> the first frame on screen that shows the loaded planner,
+//               or the bare engine's square (the X server's pixels are watched for the
+//               accent colour of today's cell in the calendar; no DevTools client is
+//               attached), fresh folders each run
 //   memory      PSS and USS (each program's own pages: Private_Clean + Private_Dirty)
 //               summed over every process of the program, 2 s after that frame
-//   runs        interleaved: program empty, Chromium empty, program ten years, ...
+//   runs        interleaved: program empty, bare engine, Chromium empty, program ten
+//               years, ...
 //   drag        a card dragged between kanban columns on the ten-years board: latency of
 //               the pointer event that starts the drag, of the moves, and of the drop
 //               until the move shows (the card gone from its column, the other
@@ -16,7 +20,9 @@
 //   preview     opening a card's dialog (once the window has been idle) until its Markdown
 //               preview holds text, until its top is rendered and until the whole is, each
 //               painted, and the longest task of the window meanwhile, for long and
-//               pathological descriptions
+//               pathological descriptions, seen by a MutationObserver that looks only at
+//               what changed (preview_probe.mjs); on QUELMORA_BENCH_PROBE_CASES the same
+//               with the probe's work doubled and with the earlier probe, to show its cost
 //               (QUELMORA_BENCH_BASELINE_EXE=<older build> interleaves that build's runs)
 //   dialogs     a key typed into the palette until it shows, and the frames a second of an
 //               open dialog, on the ten-years database (dialogs.mjs; with a baseline build,
@@ -28,8 +34,10 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { exePath, invokeToolPath, launchApp, makeAppFolder, sleep, waitFor } from '../../../tests/e2e/harness.mjs';
+import { exePath, invokeToolPath, launchApp, makeAppFolder, removeFolder, sleep, waitFor } from '../../../tests/e2e/harness.mjs';
+import { skipCarryOver } from './carry_over.mjs';
 import { dialogBenchmark, dialogRows } from './dialogs.mjs';
+import { PROBES } from './preview_probe.mjs';
 
 const run = promisify(execFile);
 const RUNS = Number(process.env.QUELMORA_BENCH_RUNS ?? 5);
@@ -37,7 +45,8 @@ const DRAGS = Number(process.env.QUELMORA_BENCH_DRAGS ?? 4);
 const INVOKES = Number(process.env.QUELMORA_BENCH_INVOKES ?? 1000);
 const SETTLE_MS = 2000;
 // Which parts run: a comma-separated subset of start, drag, preview, dialogs (all by default).
-const PARTS = new Set((process.env.QUELMORA_BENCH_PARTS ?? 'start,drag,preview,dialogs').split(',').map((p) => p.trim()));
+const ALL_PARTS = ['start', 'drag', 'preview', 'dialogs'];
+const PARTS = new Set((process.env.QUELMORA_BENCH_PARTS ?? ALL_PARTS.join(',')).split(',').map((p) => p.trim()));
 const START_TIMEOUT_MS = 60000;
 
 const buildDir = path.resolve(path.dirname(exePath()), '..');
@@ -45,13 +54,16 @@ const FIRST_FRAME = process.env.QUELMORA_FIRST_FRAME ?? path.join(buildDir, 'ben
 const MAKE_DB = path.join(buildDir, 'tools', 'bench', 'quelmora-make-bench-db');
 const UI_DIST = path.join(buildDir, 'ui-dist');
 const CHROMIUM = process.env.QUELMORA_BENCH_CHROMIUM ?? 'chromium';
+const BARE_ENGINE = process.env.QUELMORA_BENCH_BARE_ENGINE ?? path.join(buildDir, 'tools', 'bench', 'shell', 'quelmora-bare-engine');
 
 // --accent behind today's cell in the month calendar and the sidebar's logo: drawn only
-// once the planner has loaded, never by the loading screen.
+// once the planner has loaded, never by the loading screen. The bare engine's page is a
+// square of it.
 const LOADED_COLOUR = 'e8734a';
 const LOADED_MIN_PIXELS = 300;
 // The window opens at the screen's top left (no window manager); the calendar's cell for
-// today lies within this region in both windows, below Chromium's own title bar too.
+// today lies within this region in every window, below Chromium's own title bar too, and
+// so does the bare engine's square.
 const WATCH_REGION = ['0', '0', '700', '500'];
 
 const isRoot = process.getuid?.() === 0;
@@ -224,6 +236,23 @@ function launchChromium(url) {
   };
 }
 
+// The bare engine (bare_engine.cpp, built with the benchmarks): a Qt WebEngine window on
+// a page with one square of the accent colour, composited as the program is. It starts as
+// the program does: no DevTools, no Chromium flags, fresh folders for what Qt keeps.
+function launchBareEngine() {
+  return async () => {
+    const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'quelmora-bench-bare-'));
+    const xdg = (sub) => path.join(dir, sub);
+    const env = { ...process.env, XDG_DATA_HOME: xdg('data'), XDG_CACHE_HOME: xdg('cache'), XDG_CONFIG_HOME: xdg('config'), XDG_RUNTIME_DIR: xdg('runtime') };
+    delete env.QTWEBENGINE_CHROMIUM_FLAGS;
+    delete env.QTWEBENGINE_REMOTE_DEBUGGING;
+    if (isRoot) env.QTWEBENGINE_DISABLE_SANDBOX = '1';
+    await fs.mkdir(env.XDG_RUNTIME_DIR, { mode: 0o700 });
+    const proc = spawn(BARE_ENGINE, [], { cwd: dir, stdio: 'ignore', env });
+    return { proc, marker: dir, cleanup: () => fs.rm(dir, { recursive: true, force: true }) };
+  };
+}
+
 // ---- the page for Chromium ----------------------------------------------------------
 
 // The replies of an empty database to the commands the page may send, taken from the
@@ -381,7 +410,7 @@ async function dragOnce(page, from, to) {
   return { cardId, start, moves, drop, animated };
 }
 
-// The ten-years folder, with the pathological descriptions written on cards of Ready.
+// The pathological descriptions, written on cards of Ready for the previews.
 const PATHOLOGICAL = [
   ['k6', '*a × 50,000', '*a'.repeat(50000)],
   ['k11', '2,000-deep quotation', `${'> '.repeat(2000)}깊은 인용`],
@@ -398,38 +427,55 @@ const PATHOLOGICAL = [
   ['k36', '4,000 lines without a blank line', Array.from({ length: 4000 }, (_, i) => `${i}번째 줄: 빈 줄 없이 이어지는 평범한 문장이다.`).join('\n')],
 ];
 
-// A program folder on the ten-years database; `exe`, when given, is the build run in it
-// instead of this one (a baseline).
-async function tenYearsFolder(template, withPathological, exe) {
+// A program folder on the database `template` (a copy of it); `exe`, when given, is the
+// build run in it instead of this one (a baseline).
+async function tenYearsFolder(template, exe) {
   const dir = await makeAppFolder();
   if (exe) await fs.copyFile(exe, path.join(dir, 'app', 'quelmora'));
   const data = path.join(dir, 'app', 'data');
   await fs.mkdir(path.join(data, 'attachments'), { recursive: true });
   await fs.copyFile(template, path.join(data, 'quelmora.db'));
-  if (withPathological) {
-    // Longer ones than a command line takes are written from the page (previewOnce).
-    for (const [id, text, description] of PATHOLOGICAL.filter(([, , d]) => d.length < 100000)) {
-      const { stdout } = await run(invokeToolPath(), [data, 'update_kanban_item', JSON.stringify({ id, text, description })], {
-        maxBuffer: 64 * 1024 * 1024,
-      });
-      if (!stdout.startsWith('ok')) throw new Error(`update_kanban_item ${id}: ${stdout}`);
-    }
-  }
   return dir;
 }
 
-// The decade ends today, so every start offers yesterday's unfinished priorities over
-// the whole frame; the measured clicks and drags begin once the offer is skipped.
-async function skipCarryOver(page) {
-  await page.waitForFunction(
-    () => [...document.querySelectorAll('.block-modal')].some((dialog) => dialog.textContent.includes('어제 미완료 항목')),
-    { timeout: 60000 },
-  );
-  await page.evaluate(() => {
-    const skip = [...document.querySelectorAll('.block-modal button')].find((button) => button.textContent.trim() === '건너뛰기');
-    skip.click();
-  });
-  await page.waitForFunction(() => !document.querySelector('.block-modal'), { timeout: 60000 });
+// The ten-years database with the pathological descriptions written on their cards,
+// made once for all preview windows, as `out`. The short ones go through
+// quelmora-invoke; longer ones than a command line takes are written from the page of a
+// window started for that alone. The copy is checked afterwards.
+async function previewDatabase(template, out) {
+  const invoke = (data, command, args) => run(invokeToolPath(), [data, command, JSON.stringify(args)], { maxBuffer: 256 * 1024 * 1024 });
+  const dir = await tenYearsFolder(template, null);
+  const data = path.join(dir, 'app', 'data');
+  try {
+    for (const [id, text, description] of PATHOLOGICAL.filter(([, , d]) => d.length < 100000)) {
+      const { stdout } = await invoke(data, 'update_kanban_item', { id, text, description });
+      if (!stdout.startsWith('ok')) throw new Error(`update_kanban_item ${id}: ${stdout}`);
+    }
+    const app = await launchApp({ dir });
+    try {
+      await app.waitForInterface(60000);
+      for (const [id, text, description] of PATHOLOGICAL.filter(([, , d]) => d.length >= 100000)) {
+        const reply = await app.invoke('update_kanban_item', { id, text, description });
+        if (!reply.ok) throw new Error(`update_kanban_item ${id}: ${reply.error}`);
+      }
+    } finally {
+      await app.dispose({ keepFolder: true });
+    }
+    // The program may end with its writes still in the write-ahead log; the last
+    // connection to close folds them into the file.
+    const { stdout } = await invoke(data, 'get_dates_with_data', {});
+    if (!stdout.startsWith('ok')) throw new Error(`get_dates_with_data: ${stdout.slice(0, 200)}`);
+    await fs.mkdir(path.dirname(out), { recursive: true });
+    await fs.copyFile(path.join(data, 'quelmora.db'), out);
+  } finally {
+    await removeFolder(dir);
+  }
+  const { stdout } = await invoke(path.dirname(out), 'get_kanban_items', {});
+  if (!stdout.startsWith('ok ')) throw new Error(`get_kanban_items: ${stdout.slice(0, 200)}`);
+  const cards = Object.values(JSON.parse(stdout.slice(3))).flat();
+  for (const [id, , description] of PATHOLOGICAL) {
+    if (cards.find((card) => card.id === id)?.description !== description) throw new Error(`the preview database lacks ${id}'s description`);
+  }
 }
 
 const DRAG_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_DRAG_TIMEOUT_MS ?? 60000);
@@ -439,7 +485,7 @@ const DRAG_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_DRAG_TIMEOUT_MS ?? 600
 const DRAG_ROUNDS = Number(process.env.QUELMORA_BENCH_DRAG_ROUNDS ?? (BASELINE_EXE ? 3 : 1));
 
 async function dragWindow(template, exe, result, withInvoke) {
-  const app = await launchApp({ dir: await tenYearsFolder(template, false, exe) });
+  const app = await launchApp({ dir: await tenYearsFolder(template, exe) });
   const { page } = app;
   try {
     await app.waitForInterface(60000);
@@ -496,56 +542,17 @@ async function dragBenchmark(template) {
 // window of its own, so one that stops the window does not hold up the others.
 const PREVIEW_TIMEOUT_MS = Number(process.env.QUELMORA_BENCH_PREVIEW_TIMEOUT_MS ?? 20000);
 
-async function previewOnce(template, id, exe) {
-  const app = await launchApp({ dir: await tenYearsFolder(template, true, exe) });
+async function previewOnce(database, id, exe, probe) {
+  const app = await launchApp({ dir: await tenYearsFolder(database, exe) });
   const { page } = app;
   try {
     await app.waitForInterface(60000);
     await skipCarryOver(page);
-    const long = PATHOLOGICAL.filter(([, , d]) => d.length >= 100000);
-    for (const [cardId, text, description] of long) {
-      const reply = await app.invoke('update_kanban_item', { id: cardId, text, description });
-      if (!reply.ok) throw new Error(`update_kanban_item ${cardId}: ${reply.error}`);
-    }
-    if (long.length) {
-      await page.reload();
-      await app.waitForInterface(60000);
-      await skipCarryOver(page);
-    }
     await page.waitForSelector(`[data-kanban-id="${id}"]`, { timeout: 60000 });
     // A user opens a card once the window has settled: it has been idle once, and so has
     // done what it leaves for idle time.
     await page.evaluate(() => new Promise((resolve) => requestIdleCallback(() => requestIdleCallback(resolve))));
-    // text: the preview holds text (plain or rendered); top: a rendered block is in it;
-    // whole: nothing is left to render; each once painted. longest: the longest task of
-    // the window's thread from the click until half a second after the whole.
-    const measured = page.evaluate(
-      (cardId) =>
-        new Promise((resolve) => {
-          const longest = [0];
-          new PerformanceObserver((list) => {
-            for (const entry of list.getEntries()) longest[0] = Math.max(longest[0], entry.duration);
-          }).observe({ entryTypes: ['longtask'] });
-          const started = performance.now();
-          const seen = {};
-          const painted = (key) => requestAnimationFrame(() => setTimeout(() => (seen[key] ??= performance.now() - started), 0));
-          document.querySelector(`[data-kanban-id="${cardId}"]`).click();
-          const check = () => {
-            const preview = document.querySelector('.block-modal [data-testid="item-preview"]');
-            const body = preview?.querySelector('.markdown-body');
-            if (preview && preview.textContent.length > 0) painted('text');
-            if (body?.querySelector(':scope > :not(.markdown-plain)')) painted('top');
-            if (body && !body.hasAttribute('data-rendering') && !body.hasAttribute('data-rest') && seen.top !== undefined) painted('whole');
-            if (seen.whole === undefined) {
-              requestAnimationFrame(check);
-            } else {
-              setTimeout(() => resolve({ text: seen.text, top: seen.top, whole: seen.whole, longest: longest[0] }), 500);
-            }
-          };
-          check();
-        }),
-      id,
-    );
+    const measured = PROBES[probe].run(page, id);
     return await Promise.race([measured, sleep(PREVIEW_TIMEOUT_MS).then(() => null)]);
   } finally {
     await app.dispose();
@@ -553,24 +560,45 @@ async function previewOnce(template, id, exe) {
 }
 
 const PREVIEW_RUNS = Number(process.env.QUELMORA_BENCH_PREVIEWS ?? 3);
+// The cases on which the probe is checked, in the same rounds on this build: the mutation
+// probe with its work doubled, and the earlier probe that read the whole text every frame.
+const PROBE_CASES = (process.env.QUELMORA_BENCH_PROBE_CASES ?? 'k2,k1').split(',').map((id) => id.trim()).filter(Boolean);
+const PROBE_CHECKS = ['mutations x2', 'frames'];
+// Only these cases, when set (card ids, as in PROBE_CASES): for a closer look at a few.
+const PREVIEW_CASES = process.env.QUELMORA_BENCH_PREVIEW_CASES?.split(',').map((id) => id.trim()).filter(Boolean);
 
 // Rounds interleaved over the cases (and over the baseline program and this one, when
-// QUELMORA_BENCH_BASELINE_EXE names an older build); a case that timed out counts as null.
-
-async function previewBenchmark(template) {
-  const cases = [['k2', '200 KiB of Markdown'], ['k1', '1 MiB of Markdown'], ...PATHOLOGICAL.map(([id, label]) => [id, label])];
+// QUELMORA_BENCH_BASELINE_EXE names an older build, and over the probe checks); a window
+// that timed out counts as null, one that failed as { failed } and is reported through
+// `failed` while the rounds go on.
+async function previewBenchmark(template, work, failed) {
+  const database = path.join(work, 'preview', 'quelmora.db');
+  await previewDatabase(template, database);
+  const cases = [['k2', '200 KiB of Markdown'], ['k1', '1 MiB of Markdown'], ...PATHOLOGICAL.map(([id, label]) => [id, label])].filter(
+    ([id]) => !PREVIEW_CASES || PREVIEW_CASES.includes(id),
+  );
   const builds = BASELINE_EXE ? [['baseline', BASELINE_EXE], ['this build', null]] : [['this build', null]];
-  const out = cases.flatMap(([, label]) => builds.map(([build]) => ({ label: BASELINE_EXE ? `${label}, ${build}` : label, runs: [] })));
+  const lines = [];
+  for (const [id, label] of cases) {
+    for (const [build, exe] of builds) lines.push({ id, label: BASELINE_EXE ? `${label}, ${build}` : label, build, exe, probe: 'mutations', runs: [] });
+    if (!PROBE_CASES.includes(id)) continue;
+    for (const probe of PROBE_CHECKS) lines.push({ id, label: `${label}, ${PROBES[probe].label}`, build: 'this build', exe: null, probe, runs: [] });
+  }
   for (let round = 0; round < PREVIEW_RUNS; round++) {
-    for (const [i, [id, label]] of cases.entries()) {
-      for (const [j, [build, exe]] of builds.entries()) {
-        const run = await previewOnce(template, id, exe);
-        out[i * builds.length + j].runs.push(run);
-        progress(`preview ${label}, ${build} (round ${round + 1}/${PREVIEW_RUNS}): ${run === null ? 'timed out' : JSON.stringify(run, (k, v) => (typeof v === 'number' ? Math.round(v) : v))}`);
+    for (const line of lines) {
+      let run;
+      try {
+        run = await previewOnce(database, line.id, line.exe, line.probe);
+      } catch (error) {
+        run = { failed: error.message };
+        failed(`preview ${line.label} (round ${round + 1}/${PREVIEW_RUNS}): ${error.message}`);
       }
+      line.runs.push(run);
+      const shown = run === null ? 'timed out' : JSON.stringify(run, (k, v) => (typeof v === 'number' ? Math.round(v) : v));
+      progress(`preview ${line.label}${BASELINE_EXE ? '' : `, ${line.build}`} (round ${round + 1}/${PREVIEW_RUNS}): ${shown}`);
     }
   }
-  return out;
+  return lines.map(({ exe, ...line }) => line);
 }
 
 const progress = (text) => process.stderr.write(`${text}\n`);
@@ -607,15 +635,20 @@ function reportStarts(starts) {
   const pssRatioTen = s.programTenYears.pss.median / s.programEmpty.pss.median;
   const startRatioPeer = s.programEmpty.ms.median / s.chromiumEmpty.ms.median;
   const pssRatioPeer = s.programEmpty.pss.median / s.chromiumEmpty.pss.median;
+  const medians = (label, key, digits) =>
+    `| ${label} | ${fmt(s.programEmpty[key].median, digits)} | ${fmt(s.programTenYears[key].median, digits)} | ${fmt(s.bareEngine[key].median, digits)} | ${fmt(s.chromiumEmpty[key].median, digits)} |`;
   return [
     ...TABLE_HEAD,
     row('cold start to loaded frame, program, empty', s.programEmpty.ms, 'ms'),
+    row('cold start to first frame, bare engine, blank page', s.bareEngine.ms, 'ms'),
     row('cold start to loaded frame, Chromium --app, empty', s.chromiumEmpty.ms, 'ms'),
     row('cold start to loaded frame, program, ten years', s.programTenYears.ms, 'ms'),
     row('PSS, program, empty', s.programEmpty.pss, 'MiB', 1),
+    row('PSS, bare engine, blank page', s.bareEngine.pss, 'MiB', 1),
     row('PSS, Chromium --app, empty', s.chromiumEmpty.pss, 'MiB', 1),
     row('PSS, program, ten years', s.programTenYears.pss, 'MiB', 1),
     row('own memory (USS), program, empty', s.programEmpty.uss, 'MiB', 1),
+    row('own memory (USS), bare engine, blank page', s.bareEngine.uss, 'MiB', 1),
     row('own memory (USS), Chromium --app, empty', s.chromiumEmpty.uss, 'MiB', 1),
     row('own memory (USS), program, ten years', s.programTenYears.uss, 'MiB', 1),
     ...(s.baselineEmpty
@@ -629,12 +662,19 @@ function reportStarts(starts) {
           `  baseline ten-years / empty: start ${fmt(s.baselineTenYears.ms.median / s.baselineEmpty.ms.median, 2)} x, PSS ${fmt(s.baselineTenYears.pss.median / s.baselineEmpty.pss.median, 2)} x`,
         ]
       : []),
+    'medians side by side:',
+    '| median | program, empty | program, ten years | bare engine | Chromium --app |',
+    '|---|---|---|---|---|',
+    medians('cold start to first frame (ms)', 'ms', 0),
+    medians('PSS (MiB)', 'pss', 1),
+    medians('own memory, USS (MiB)', 'uss', 1),
     'goals (medians):',
     `  ten-years start <= 1.3 x empty: ${fmt(startRatioTen, 2)} x, ${verdict(startRatioTen <= 1.3)}`,
     `  ten-years PSS <= 1.3 x empty: ${fmt(pssRatioTen, 2)} x, ${verdict(pssRatioTen <= 1.3)}`,
     `  empty start <= 0.8 x Chromium's: ${fmt(startRatioPeer, 2)} x, ${verdict(startRatioPeer <= 0.8)}`,
     `  PSS <= 0.65 x Chromium's: ${fmt(pssRatioPeer, 2)} x, ${verdict(pssRatioPeer <= 0.65)}`,
     `  (own memory beside them: ten years / empty ${fmt(s.programTenYears.uss.median / s.programEmpty.uss.median, 2)} x, empty / Chromium's ${fmt(s.programEmpty.uss.median / s.chromiumEmpty.uss.median, 2)} x)`,
+    `  (beside the bare engine: empty start ${fmt(s.programEmpty.ms.median / s.bareEngine.ms.median, 2)} x, PSS ${fmt(s.programEmpty.pss.median / s.bareEngine.pss.median, 2)} x, own memory ${fmt(s.programEmpty.uss.median / s.bareEngine.uss.median, 2)} x)`,
   ];
 }
 
@@ -672,20 +712,30 @@ function reportPreviews(previews) {
     ['whole', 'whole rendered'],
     ['longest', 'longest task'],
   ];
-  const rows = previews.flatMap((p) => {
-    const done = p.runs.filter((run) => run !== null);
-    const timedOut = p.runs.length - done.length;
-    return measures.map(([key, what]) =>
-      row(`preview ${p.label}: ${what}${timedOut ? ` (${timedOut} over ${PREVIEW_TIMEOUT_MS} ms)` : ''}`, done.length ? stats(done.map((run) => run[key])) : { n: 0 }, 'ms', 1),
-    );
-  });
-  const ours = previews.filter((p) => !BASELINE_EXE || p.label.endsWith('this build'));
-  const worst = (key) => Math.max(...ours.flatMap((p) => p.runs.map((run) => (run === null ? Infinity : run[key]))));
+  const rows = (line) => {
+    const done = line.runs.filter((run) => run !== null && !run.failed);
+    const timedOut = line.runs.filter((run) => run === null).length;
+    const failures = line.runs.filter((run) => run?.failed).length;
+    const notes = [timedOut ? `${timedOut} over ${PREVIEW_TIMEOUT_MS} ms` : '', failures ? `${failures} failed` : ''].filter(Boolean).join(', ');
+    return measures.map(([key, what]) => row(`preview ${line.label}: ${what}${notes ? ` (${notes})` : ''}`, done.length ? stats(done.map((run) => run[key])) : { n: 0 }, 'ms', 1));
+  };
+  const measured = previews.filter((line) => line.probe === 'mutations');
+  const checks = previews.filter((line) => line.probe !== 'mutations');
+  const ours = measured.filter((line) => line.build === 'this build');
+  const worst = (key) => Math.max(...ours.flatMap((line) => line.runs.filter((run) => !run?.failed).map((run) => (run === null ? Infinity : run[key]))));
   const shown = (v) => (Number.isFinite(v) ? fmt(v, 1) : `> ${PREVIEW_TIMEOUT_MS}`);
+  const failures = ours.flatMap((line) => line.runs).filter((run) => run?.failed).length;
   return [
     ...TABLE_HEAD,
-    ...rows,
-    'goals (this build, no GPU):',
+    ...measured.flatMap(rows),
+    ...(checks.length
+      ? [
+          'the probe checked (same rounds, this build): the mutation probe above, the same with its work doubled, and the earlier probe',
+          ...TABLE_HEAD,
+          ...checks.flatMap((line) => [...rows(ours.find((o) => o.id === line.id)), ...rows(line)]).filter((r, i, all) => all.indexOf(r) === i),
+        ]
+      : []),
+    `goals (this build, mutation probe, no GPU${failures ? `; ${failures} windows failed and are left out` : ''}):`,
     `  preview <= 300 ms for any description up to 1 MiB: worst text painted ${shown(worst('text'))}, rendered top painted ${shown(worst('top'))}, ${verdict(worst('top') <= 300)}`,
     `  the window never busy > 100 ms: worst longest task ${shown(worst('longest'))}, ${verdict(worst('longest') <= 100)}`,
   ];
@@ -695,17 +745,41 @@ async function print(lines) {
   console.log([...lines, `load average now ${await loadavg()}`, ''].join('\n'));
 }
 
+// Every chosen part runs, whatever happened to the ones before: a part, or one window or
+// start of it, that fails is reported where it fails and in the closing summary, the
+// parts' figures are all printed, and the exit status is 1.
+const outcomes = new Map();
+
+async function runPart(name, body) {
+  if (!PARTS.has(name)) return null;
+  const failures = [];
+  outcomes.set(name, failures);
+  const failed = (text) => {
+    failures.push(text);
+    progress(`FAILED: ${text}`);
+  };
+  try {
+    return await body(failed);
+  } catch (error) {
+    failed(`${name}: ${error.message}`);
+    console.log(`part ${name} FAILED: ${error.stack ?? error}\n`);
+    return null;
+  }
+}
+
 async function main() {
   for (const [what, file] of [['the pixel watcher', FIRST_FRAME], ['quelmora-make-bench-db', MAKE_DB], ['the built page', path.join(UI_DIST, 'index.html')]]) {
     await fs.access(file).catch(() => {
       throw new Error(`${what} was not found at ${file} (run.sh builds it; build the project first)`);
     });
   }
+  const unknown = [...PARTS].filter((part) => !ALL_PARTS.includes(part));
+  if (unknown.length) throw new Error(`QUELMORA_BENCH_PARTS: no part named ${unknown.join(', ')} (the parts: ${ALL_PARTS.join(', ')})`);
   const loadBefore = await loadavg();
   console.log(
     [
       `Quelmora window benchmark: ${new Date().toISOString()}, ${os.cpus().length} cores, no GPU (software rendering), Xvfb 1400x900x24`,
-      `load average before ${loadBefore}; ${RUNS} interleaved rounds; peer: ${CHROMIUM} --app on the same built page`,
+      `load average before ${loadBefore}; ${RUNS} interleaved rounds; peers: the bare engine (${BARE_ENGINE}) and ${CHROMIUM} --app on the same built page`,
       '',
     ].join('\n'),
   );
@@ -713,35 +787,69 @@ async function main() {
   const template = path.join(work, 'data', 'quelmora.db');
   await run(MAKE_DB, [path.join(work, 'data')]);
 
-  const starts = { programEmpty: [], chromiumEmpty: [], programTenYears: [] };
-  if (BASELINE_EXE) Object.assign(starts, { baselineEmpty: [], baselineTenYears: [] });
-  if (PARTS.has('start')) {
+  const starts = await runPart('start', async (failed) => {
+    await fs.access(BARE_ENGINE).catch(() => {
+      throw new Error(`the bare engine was not found at ${BARE_ENGINE} (built with the benchmarks: QUELMORA_BUILD_BENCH)`);
+    });
+    const result = { programEmpty: [], bareEngine: [], chromiumEmpty: [], programTenYears: [] };
+    if (BASELINE_EXE) Object.assign(result, { baselineEmpty: [], baselineTenYears: [] });
     const page = await servePage();
+    const launches = [
+      ['programEmpty', 'program, empty', launchProgram(null)],
+      ['bareEngine', 'bare engine', launchBareEngine()],
+      ['chromiumEmpty', 'Chromium --app, empty', launchChromium(page.url)],
+      ['programTenYears', 'program, ten years', launchProgram(template)],
+      ...(BASELINE_EXE
+        ? [
+            ['baselineEmpty', 'baseline build, empty', launchProgram(null, BASELINE_EXE)],
+            ['baselineTenYears', 'baseline build, ten years', launchProgram(template, BASELINE_EXE)],
+          ]
+        : []),
+    ];
     try {
       for (let i = 0; i < RUNS; i++) {
-        starts.programEmpty.push(await measureStart(launchProgram(null)));
-        starts.chromiumEmpty.push(await measureStart(launchChromium(page.url)));
-        starts.programTenYears.push(await measureStart(launchProgram(template)));
-        if (BASELINE_EXE) {
-          starts.baselineEmpty.push(await measureStart(launchProgram(null, BASELINE_EXE)));
-          starts.baselineTenYears.push(await measureStart(launchProgram(template, BASELINE_EXE)));
+        for (const [key, label, launch] of launches) {
+          try {
+            result[key].push(await measureStart(launch));
+          } catch (error) {
+            failed(`start, ${label} (round ${i + 1}/${RUNS}): ${error.message}`);
+          }
         }
         progress(`start round ${i + 1}/${RUNS} done`);
       }
     } finally {
       page.close();
     }
-    await print(reportStarts(starts));
-  }
-  const drag = PARTS.has('drag') ? await dragBenchmark(template) : null;
-  if (drag) await print(reportDrag(drag));
-  const previews = PARTS.has('preview') ? await previewBenchmark(template) : null;
-  if (previews) await print(reportPreviews(previews));
-  const dialogs = PARTS.has('dialogs') ? await dialogBenchmark((exe) => tenYearsFolder(template, false, exe), BASELINE_EXE, progress) : null;
-  if (dialogs) await print([...TABLE_HEAD, ...dialogRows(dialogs, { stats, row, fmt, verdict })]);
+    await print(reportStarts(result));
+    return result;
+  });
+  const drag = await runPart('drag', async () => {
+    const result = await dragBenchmark(template);
+    await print(reportDrag(result));
+    return result;
+  });
+  const previews = await runPart('preview', async (failed) => {
+    const result = await previewBenchmark(template, work, failed);
+    await print(reportPreviews(result));
+    return result;
+  });
+  const dialogs = await runPart('dialogs', async (failed) => {
+    const result = await dialogBenchmark((exe) => tenYearsFolder(template, exe), BASELINE_EXE, progress, failed);
+    await print([...TABLE_HEAD, ...dialogRows(result, { stats, row, fmt, verdict })]);
+    return result;
+  });
   const loadAfter = await loadavg();
   await fs.rm(work, { recursive: true, force: true });
+
+  const summary = ['summary:'];
+  for (const [name, failures] of outcomes) {
+    summary.push(`  ${name}: ${failures.length ? `FAILED (${failures.length})` : 'done'}`);
+    for (const failure of failures) summary.push(`    ${failure}`);
+  }
+  summary.push(`load average before ${loadBefore}, after ${loadAfter}`);
+  console.log(summary.join('\n'));
   console.log(JSON.stringify({ starts, drag: drag && { ...drag, invoke: undefined }, previews, dialogs, loadBefore, loadAfter }));
+  if ([...outcomes.values()].some((failures) => failures.length)) process.exitCode = 1;
 }
 
 main().catch((error) => {

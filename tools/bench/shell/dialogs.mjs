@@ -10,6 +10,7 @@
 // Windows of this build and of the baseline build (QUELMORA_BENCH_BASELINE_EXE) in turn
 // over the rounds; each window types DIALOG_KEYS keys and counts DIALOG_FRAMES frames.
 import { launchApp } from '../../../tests/e2e/harness.mjs';
+import { skipCarryOver } from './carry_over.mjs';
 
 const ROUNDS = Number(process.env.QUELMORA_BENCH_DIALOG_ROUNDS ?? 3);
 const FRAMES = Number(process.env.QUELMORA_BENCH_DIALOG_FRAMES ?? 120);
@@ -69,6 +70,7 @@ async function dialogWindow(folder, exe, result) {
   const { page } = app;
   try {
     await app.waitForInterface(60000);
+    await skipCarryOver(page);
     await page.evaluate(INSTALL_KEY_TIMING);
     result.surround.add(await page.evaluate(() => document.documentElement.getAttribute('data-drawing') ?? 'blur'));
 
@@ -94,12 +96,19 @@ async function dialogWindow(folder, exe, result) {
 }
 
 // `folder(exe)` makes a program folder on the ten-years database, with `exe` as its
-// program when given.
-export async function dialogBenchmark(folder, baselineExe, progress) {
+// program when given. A window that fails is reported through `failed` and the rounds go
+// on, so the other windows' figures stay.
+export async function dialogBenchmark(folder, baselineExe, progress, failed) {
   const fresh = () => ({ keys: [], frames: [], surround: new Set() });
   const builds = baselineExe ? [['baseline build', baselineExe, fresh()], ['this build', null, fresh()]] : [['this build', null, fresh()]];
   for (let round = 0; round < ROUNDS; round++) {
-    for (const [, exe, result] of builds) await dialogWindow(folder, exe, result);
+    for (const [label, exe, result] of builds) {
+      try {
+        await dialogWindow(folder, exe, result);
+      } catch (error) {
+        failed(`dialog window, ${label} (round ${round + 1}/${ROUNDS}): ${error.message}`);
+      }
+    }
     progress(`dialog round ${round + 1}/${ROUNDS} done`);
   }
   return builds.map(([label, , result]) => ({ label, keys: result.keys, frames: result.frames, surround: [...result.surround] }));
