@@ -9,6 +9,7 @@
 #include "shell/runtime/application.h"
 #include "shell/web/app_scheme.h"
 #include "shell/web/bridge_script.h"
+#include "shell/web/call_limit.h"
 
 namespace quelmora::shell {
 
@@ -22,10 +23,20 @@ QString web_channel_client() {
   return QString::fromUtf8(file.readAll());
 }
 
-// Qt's channel client (served by Qt itself) and the script that defines window.quelmora
-// with it, in one function of their own so that neither adds to the page's globals.
+}  // namespace
+
+QString call_limit_declaration() {
+  const Json limit{{"maxChars", kMaxCallChars}, {"tooLargeText", kCallTooLargeText}};
+  return QStringLiteral("var CALL_LIMIT = ") + QString::fromStdString(limit.dump()) + QStringLiteral(";\n");
+}
+
+namespace {
+
+// Qt's channel client (served by Qt itself), the call limit and the script that defines
+// window.quelmora with them, in one function of their own so that none adds to the page's
+// globals.
 QString bridge_script_source() {
-  return QStringLiteral("(function () {\n") + web_channel_client() + QStringLiteral("\n") +
+  return QStringLiteral("(function () {\n") + web_channel_client() + QStringLiteral("\n") + call_limit_declaration() +
          QString::fromUtf8(kBridgeScript) + QStringLiteral("\n})();\n");
 }
 
@@ -53,6 +64,13 @@ void Bridge::invoke(double call_id, const QString& command, const QString& args_
   auto respond = [self, call_id](Reply reply) {
     if (self) emit self->replied(call_id, reply.ok, QString::fromStdString(reply.text));
   };
+
+  // Refused before a character of it is copied, converted or parsed (the page's side
+  // refuses it before sending; this holds for a message sent past that side).
+  if (!call_fits(command.size(), args_json.size())) {
+    respond(error_reply(kCallTooLargeText));
+    return;
+  }
 
   // The channel belongs to this page alone, and the page cannot leave the program's
   // scheme; checking the document that is showing now still keeps any other origin

@@ -14,6 +14,9 @@ namespace quelmora::shell {
 
 class Application;
 
+// The declaration of CALL_LIMIT that the page's side of the bridge reads.
+QString call_limit_declaration();
+
 class Bridge : public QObject {
   Q_OBJECT
  public:
