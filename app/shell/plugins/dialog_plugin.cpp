@@ -1,6 +1,8 @@
 #include "shell/plugins/dialog_plugin.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -84,15 +86,9 @@ class DialogPlugin : public Plugin {
       dialog->setFileMode(options.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
     if (!options.name_filters.isEmpty()) dialog->setNameFilters(options.name_filters);
-    if (!options.default_path.isEmpty()) {
-      const QFileInfo info(options.default_path);
-      if (info.isDir()) {
-        dialog->setDirectory(options.default_path);
-      } else {
-        if (info.isAbsolute()) dialog->setDirectory(info.absolutePath());
-        dialog->selectFile(info.fileName());
-      }
-    }
+    dialog->setDirectory(file_dialog_folder(options.default_path));
+    const QFileInfo named(QDir(QDir::homePath()), options.default_path);
+    if (!options.default_path.isEmpty() && !named.isDir()) dialog->selectFile(named.fileName());
     const bool many = !save && options.multiple && !options.directory;
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, many, respond](int result) {
       const QStringList files = dialog->selectedFiles();
@@ -131,6 +127,13 @@ class DialogPlugin : public Plugin {
 };
 
 }  // namespace
+
+QString file_dialog_folder(const QString& default_path) {
+  const QString home = QDir::homePath();
+  if (default_path.isEmpty()) return home;
+  const QFileInfo info(QDir(home), default_path);
+  return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
 
 Result<FileDialogOptions> read_file_dialog_options(const Json& args) {
   FileDialogOptions out;
