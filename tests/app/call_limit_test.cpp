@@ -1,6 +1,10 @@
 // The largest call the page may send, at its edge, and the page's side told the same.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "shell/runtime/host.h"
 #include "shell/web/bridge.h"
 #include "shell/web/call_limit.h"
 
@@ -42,6 +46,35 @@ TEST(CallLimit, ThePageSideIsGivenTheSameLimitAndText) {
             QStringLiteral("var CALL_LIMIT = {\"maxChars\":8000000,\"tooLargeText\":\"") +
                 QString::fromUtf8(kCallTooLargeText) + QStringLiteral("\"};\n"));
   EXPECT_STREQ(kCallTooLargeText, "보내는 내용이 너무 큽니다: 한 번에 800만 자까지 보낼 수 있습니다");
+}
+
+// Counts the calls that get past the bridge; needs nothing else.
+class CountingHost : public ShellHost {
+ public:
+  void invoke(const InvokeRequest&, Responder) override { ++calls; }
+  QWidget* window_widget(std::string_view) const override { return nullptr; }
+  std::string product_name() const override { return {}; }
+  QWebEngineProfile* profile() const override { return nullptr; }
+  void show_notification(const QString&, const QString&) override {}
+  int calls = 0;
+};
+
+TEST(CallLimit, TheBridgeRefusesACallAUnitOverTheLimitBeforeAnythingElse) {
+  CountingHost host;
+  // No page: a call that passes the size check is refused next as not the program's own.
+  Bridge bridge(host, QStringLiteral("main"), nullptr, nullptr);
+  std::vector<std::pair<bool, std::string>> replies;
+  QObject::connect(&bridge, &Bridge::replied,
+                   [&](double, bool ok, const QString& text) { replies.emplace_back(ok, text.toStdString()); });
+  const QString name = QStringLiteral("update_brain_dump_item");
+  bridge.invoke(1, name, QString(kMaxCallChars - name.size(), QLatin1Char('a')));
+  bridge.invoke(2, name, QString(kMaxCallChars - name.size() + 1, QLatin1Char('a')));
+  bridge.invoke(3, QString(kMaxCallChars + 1, QLatin1Char('n')), QStringLiteral("{}"));
+  ASSERT_EQ(replies.size(), 3u);
+  EXPECT_EQ(replies[0], std::make_pair(false, std::string("calls from outside the program's own page are refused")));
+  EXPECT_EQ(replies[1], std::make_pair(false, std::string(kCallTooLargeText)));
+  EXPECT_EQ(replies[2], std::make_pair(false, std::string(kCallTooLargeText)));
+  EXPECT_EQ(host.calls, 0);
 }
 
 }  // namespace

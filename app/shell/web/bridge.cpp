@@ -6,7 +6,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
-#include "shell/runtime/application.h"
+#include "shell/runtime/host.h"
 #include "shell/web/app_scheme.h"
 #include "shell/web/bridge_script.h"
 #include "shell/web/call_limit.h"
@@ -42,8 +42,8 @@ QString bridge_script_source() {
 
 }  // namespace
 
-Bridge::Bridge(Application& app, QString window_label, QWebEnginePage* page, QObject* parent)
-    : QObject(parent), app_(app), window_label_(std::move(window_label)), page_(page) {}
+Bridge::Bridge(ShellHost& host, QString window_label, QWebEnginePage* page, QObject* parent)
+    : QObject(parent), host_(host), window_label_(std::move(window_label)), page_(page) {}
 
 void Bridge::attach() {
   auto* channel = new QWebChannel(page_);
@@ -86,7 +86,7 @@ void Bridge::invoke(double call_id, const QString& command, const QString& args_
     respond(error_reply(std::move(args).error()));
     return;
   }
-  app_.invoke(
+  host_.invoke(
       InvokeRequest{command.toStdString(), std::move(args).value(), Caller{window_label_.toStdString(), own_page}},
       std::move(respond));
 }
