@@ -50,7 +50,21 @@ describe('a second window', () => {
     "a frame's window.open": null,
   };
 
-  it('is never given to window.open after the user\'s click', async () => {
+  // First, while no click of the user's has given the page leave to open a window.
+  it('is never given to window.open without the user\'s click', async () => {
+    await installAsk();
+    const client = await page.createCDPSession();
+    const reply = await client.send('Runtime.evaluate', {
+      expression: 'window.e2eAsk()',
+      returnByValue: true,
+      userGesture: false,
+    });
+    await client.detach();
+    assert.deepEqual(reply.result.value, NONE);
+    assert.deepEqual(await pageTargets(), ['quelmora://localhost/index.html']);
+  });
+
+  it('is never given to window.open after one', async () => {
     await installAsk();
     await page.evaluate(() => {
       const button = document.createElement('button');
@@ -64,19 +78,6 @@ describe('a second window', () => {
     await page.waitForFunction(() => window.e2eAnswers !== undefined);
     assert.deepEqual(await page.evaluate(() => window.e2eAnswers), NONE);
     await page.evaluate(() => document.getElementById('e2e-ask').remove());
-    assert.deepEqual(await pageTargets(), ['quelmora://localhost/index.html']);
-  });
-
-  it('is never given to window.open without one', async () => {
-    await installAsk();
-    const client = await page.createCDPSession();
-    const reply = await client.send('Runtime.evaluate', {
-      expression: 'window.e2eAsk()',
-      returnByValue: true,
-      userGesture: false,
-    });
-    await client.detach();
-    assert.deepEqual(reply.result.value, NONE);
     assert.deepEqual(await pageTargets(), ['quelmora://localhost/index.html']);
   });
 
