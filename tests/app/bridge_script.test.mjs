@@ -135,6 +135,8 @@ test('arguments that cannot be written as JSON reject at once, and nothing is se
   const page = loadPage();
   page.channelUp();
   await assert.rejects(page.invoke('get_priorities', { date: 1n }), (error) => /BigInt/.test(error));
+  const throwing = { get date() { throw new Error('no date'); } };
+  await assert.rejects(page.invoke('get_priorities', throwing), (error) => error === 'Error: no date');
   assert.deepEqual(page.sent(), []);
 });
 

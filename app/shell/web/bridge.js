@@ -75,11 +75,11 @@
     return new Promise(function (resolve, reject) {
       var text;
       name = String(name);
-      if (stringsPass([name, args], CALL_LIMIT.maxChars)) {
-        reject(CALL_LIMIT.tooLargeText);
-        return;
-      }
       try {
+        if (stringsPass([name, args], CALL_LIMIT.maxChars)) {
+          reject(CALL_LIMIT.tooLargeText);
+          return;
+        }
         text = JSON.stringify(args === undefined || args === null ? {} : args);
       } catch (e) {
         reject(String(e));
