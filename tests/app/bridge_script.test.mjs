@@ -19,28 +19,34 @@ const bridgeScript = readFileSync(
 );
 
 // A page with the script installed, as the shell runs it: inside a function that first
-// defines Qt's channel client, here a stand-in the test drives. `sent` lists every call
-// that reached the shell as [name, arguments text]; `answer(name, ok, text)` replies to
-// the oldest unanswered one of that name; `channelUp()` completes the channel's handshake.
-function loadPage({ protocol = 'quelmora:' } = {}) {
+// defines Qt's channel client, here a stand-in the test drives, and the call limit. `sent`
+// lists every call that reached the shell as [name, arguments text]; `answer(name, ok,
+// text)` replies to the oldest unanswered one of that name; `channelUp()` completes the
+// channel's handshake. `transport` is Qt's own transport, `rawSent` what went out on it.
+function loadPage({ protocol = 'quelmora:', maxChars = 8000000 } = {}) {
   const sent = [];
+  const rawSent = [];
   const listeners = [];
   const bridge = {
     invoke: (id, name, text) => sent.push({ id, name, text, answered: false }),
     replied: { connect: (listener) => listeners.push(listener) },
   };
-  const transport = { bridge };
+  const transport = { bridge, send: (message) => rawSent.push(message) };
   const context = { location: { protocol }, qt: { webChannelTransport: transport }, transport };
   context.window = context;
   vm.createContext(context);
   const channelClient = `
-    var QWebChannel = function (transport, ready) {
+    var QWebChannel = function (given, ready) {
+      transport.given = given;
       transport.channelReady = function () { ready({ objects: { quelmora: transport.bridge } }); };
-    };`;
+    };
+    var CALL_LIMIT = ${JSON.stringify({ maxChars, tooLargeText: TOO_LARGE })};`;
   const run = () => vm.runInContext(`(function () {\n${channelClient}\n${bridgeScript}\n})();`, context);
   run();
   return {
     context,
+    transport,
+    rawSent,
     run,
     invoke: (name, args) => context.quelmora.invoke(name, args),
     sent: () => sent.map(({ name, text }) => [name, text]),
@@ -53,6 +59,8 @@ function loadPage({ protocol = 'quelmora:' } = {}) {
     },
   };
 }
+
+const TOO_LARGE = '보내는 내용이 너무 큽니다: 한 번에 800만 자까지 보낼 수 있습니다';
 
 const settle = () => new Promise((resolve) => setImmediate(resolve));
 
@@ -127,6 +135,8 @@ test('arguments that cannot be written as JSON reject at once, and nothing is se
   const page = loadPage();
   page.channelUp();
   await assert.rejects(page.invoke('get_priorities', { date: 1n }), (error) => /BigInt/.test(error));
+  const throwing = { get date() { throw new Error('no date'); } };
+  await assert.rejects(page.invoke('get_priorities', throwing), (error) => error === 'Error: no date');
   assert.deepEqual(page.sent(), []);
 });
 
@@ -147,4 +157,50 @@ test('window.quelmora is fixed, is the only global the script adds, and is defin
 test('outside the program\'s own scheme the script defines nothing', () => {
   const page = loadPage({ protocol: 'https:' });
   assert.equal(page.context.quelmora, undefined);
+});
+
+test('a call of the limit\'s size is sent, and one a unit larger is refused with its text and never sent', async () => {
+  const page = loadPage({ maxChars: 40 });
+  page.channelUp();
+  // "save" (4) and {"t":"…"} (8 + the text): 40 units in all at 28 characters.
+  const atLimit = JSON.stringify({ t: 'a'.repeat(28) });
+  assert.equal('save'.length + atLimit.length, 40);
+  page.invoke('save', { t: 'a'.repeat(28) });
+  await settle();
+  assert.deepEqual(page.sent(), [['save', atLimit]]);
+  await assert.rejects(page.invoke('save', { t: 'a'.repeat(29) }), (error) => error === TOO_LARGE);
+  await assert.rejects(page.invoke('s'.repeat(41), {}), (error) => error === TOO_LARGE, 'the name counts too');
+  await settle();
+  assert.equal(page.sent().length, 1);
+});
+
+test('a call whose strings alone pass the limit is refused before its JSON text is written', async () => {
+  const page = loadPage({ maxChars: 40 });
+  page.channelUp();
+  vm.runInContext('var written = 0; var stringify = JSON.stringify; JSON.stringify = function () { written += 1; return stringify.apply(JSON, arguments); };', page.context);
+  const written = () => vm.runInContext('written', page.context);
+  const nested = { block: { title: 'a'.repeat(20), tags: ['b'.repeat(10), { note: 'c'.repeat(7) }] } };
+  await assert.rejects(page.invoke('save', nested), (error) => error === TOO_LARGE);
+  assert.equal(written(), 0);
+  // A call whose strings fit is written and measured whole.
+  page.invoke('save', { a: 'a'.repeat(20) });
+  await settle();
+  assert.equal(written(), 1);
+  assert.deepEqual(page.sent(), [['save', `{"a":"${'a'.repeat(20)}"}`]]);
+});
+
+test('the page\'s scripts reach only a stand-in of Qt\'s transport, which hands on only messages within the limit', () => {
+  const page = loadPage({ maxChars: 40 });
+  const reachable = page.context.qt.webChannelTransport;
+  assert.notEqual(reachable, page.transport);
+  assert.equal(page.transport.given, reachable, "Qt's channel client talks through the stand-in too");
+  // The channel's envelope may double the argument text: 2 × 40 + 4096 units pass.
+  reachable.send('m'.repeat(4176));
+  assert.deepEqual(page.rawSent.map((message) => message.length), [4176]);
+  assert.throws(() => reachable.send('m'.repeat(4177)), (error) => error.name === 'RangeError' && error.message === TOO_LARGE);
+  assert.throws(() => reachable.send({ length: 1 }), (error) => error.message === TOO_LARGE);
+  assert.equal(page.rawSent.length, 1);
+  // Neither the stand-in nor the object that holds it can be swapped for Qt's own again.
+  vm.runInContext('qt.webChannelTransport = transport; window.qt = { webChannelTransport: transport };', page.context);
+  assert.equal(page.context.qt.webChannelTransport, reachable);
 });

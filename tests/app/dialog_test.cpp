@@ -117,6 +117,58 @@ TEST_F(DialogTest, SaveOffersTheDefaultName) {
   EXPECT_EQ(call.answer->text, "null");
 }
 
+// The working folder is the program's own, beside its data; the dialogs start in the
+// user's home folder instead, and a save still offers the name the page gave.
+TEST_F(DialogTest, FileDialogsStartInTheHomeFolder) {
+  const fs::path home = dir.path() / "home";
+  const fs::path program = dir.path() / "program";
+  fs::create_directories(home / "exports");
+  fs::create_directories(program / "data");
+  struct Restore {
+    QByteArray home = qgetenv("HOME");
+    fs::path cwd = fs::current_path();
+    ~Restore() {
+      fs::current_path(cwd);
+      qputenv("HOME", home);
+    }
+  } restore;
+  qputenv("HOME", QByteArray::fromStdString(home.string()));
+  fs::current_path(program);
+  const QString home_text = QString::fromStdString(home.string());
+  struct Case {
+    const char* command;
+    Json options;
+    QString folder;
+    QString file;  // the name offered, or empty
+  };
+  const std::vector<Case> cases = {
+      {"plugin:dialog|open", Json{{"multiple", true}}, home_text, ""},
+      {"plugin:dialog|open", Json{{"filters", Json::array({Json{{"name", "ICS Calendar"},
+                                                                {"extensions", Json::array({"ics"})}}})}},
+       home_text, ""},
+      {"plugin:dialog|save", Json{{"defaultPath", "quelmora-backup.json"}}, home_text, "quelmora-backup.json"},
+      {"plugin:dialog|save", Json{{"defaultPath", "quelmora-backup.csv"}}, home_text, "quelmora-backup.csv"},
+      {"plugin:dialog|save", Json{{"defaultPath", "exports"}}, home_text + "/exports", ""},
+      {"plugin:dialog|save", Json{{"defaultPath", (home / "exports" / "b.json").string()}}, home_text + "/exports",
+       "b.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.dump());
+    Call call;
+    start(*app, c.command, Json{{"options", c.options}}, call);
+    QFileDialog* dialog = open_dialog<QFileDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath().toStdString(), c.folder.toStdString());
+    if (!c.file.isEmpty()) {
+      ASSERT_EQ(dialog->selectedFiles().size(), 1);
+      EXPECT_EQ(dialog->selectedFiles().front().toStdString(), (c.folder + "/" + c.file).toStdString());
+    }
+    dialog->reject();
+    drop_closed_dialogs();
+    EXPECT_EQ(call.answers, 1);
+  }
+}
+
 TEST_F(DialogTest, BadOptionsAreRefusedWithoutADialog) {
   Call call;
   start(*app, "plugin:dialog|open", Json{{"options", Json{{"multiple", "yes"}}}}, call);

@@ -1,10 +1,12 @@
 #include "shell/plugins/dialog_plugin.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 
-#include "shell/runtime/application.h"
+#include "shell/runtime/host.h"
 
 namespace quelmora::shell {
 
@@ -44,24 +46,24 @@ Result<QStringList> read_filters(const Json& options) {
   return filters;
 }
 
-QWidget* main_window(Application& app) { return app.get_window("main"); }
+QWidget* main_window(ShellHost& host) { return host.window_widget("main"); }
 
 class DialogPlugin : public Plugin {
  public:
   std::string name() const override { return "dialog"; }
 
-  bool handle(Application& app, std::string_view command, const Json& args, Responder& respond) override {
+  bool handle(ShellHost& host, std::string_view command, const Json& args, Responder& respond) override {
     if (command == "open" || command == "save") {
       auto options = read_file_dialog_options(args);
       if (!options) {
         respond(error_reply(options.error()));
         return true;
       }
-      show_file_dialog(app, command == "save", *options, std::move(respond));
+      show_file_dialog(host, command == "save", *options, std::move(respond));
       return true;
     }
     if (command == "message") {
-      show_message(app, args, std::move(respond));
+      show_message(host, args, std::move(respond));
       return true;
     }
     return false;
@@ -70,8 +72,8 @@ class DialogPlugin : public Plugin {
  private:
   // Window-modal and asynchronous: the page's promise settles when the dialog closes,
   // and the event loop (other calls, the tray) keeps running meanwhile.
-  static void show_file_dialog(Application& app, bool save, const FileDialogOptions& options, Responder respond) {
-    auto* dialog = new QFileDialog(main_window(app), options.title);
+  static void show_file_dialog(ShellHost& host, bool save, const FileDialogOptions& options, Responder respond) {
+    auto* dialog = new QFileDialog(main_window(host), options.title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     if (save) {
@@ -84,15 +86,9 @@ class DialogPlugin : public Plugin {
       dialog->setFileMode(options.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
     if (!options.name_filters.isEmpty()) dialog->setNameFilters(options.name_filters);
-    if (!options.default_path.isEmpty()) {
-      const QFileInfo info(options.default_path);
-      if (info.isDir()) {
-        dialog->setDirectory(options.default_path);
-      } else {
-        if (info.isAbsolute()) dialog->setDirectory(info.absolutePath());
-        dialog->selectFile(info.fileName());
-      }
-    }
+    dialog->setDirectory(file_dialog_folder(options.default_path));
+    const QFileInfo named(QDir(QDir::homePath()), options.default_path);
+    if (!options.default_path.isEmpty() && !named.isDir()) dialog->selectFile(named.fileName());
     const bool many = !save && options.multiple && !options.directory;
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, many, respond](int result) {
       const QStringList files = dialog->selectedFiles();
@@ -111,7 +107,7 @@ class DialogPlugin : public Plugin {
     dialog->open();
   }
 
-  static void show_message(Application& app, const Json& args, Responder respond) {
+  static void show_message(ShellHost& host, const Json& args, Responder respond) {
     const auto text = [&](const char* key) {
       return args.contains(key) && args[key].is_string() ? QString::fromStdString(args[key].get<std::string>())
                                                           : QString();
@@ -120,9 +116,9 @@ class DialogPlugin : public Plugin {
     const QMessageBox::Icon icon = kind == "error"     ? QMessageBox::Critical
                                    : kind == "warning" ? QMessageBox::Warning
                                                        : QMessageBox::Information;
-    const QString title = text("title").isEmpty() ? QString::fromStdString(app.context().config.product_name)
+    const QString title = text("title").isEmpty() ? QString::fromStdString(host.product_name())
                                                   : text("title");
-    auto* box = new QMessageBox(icon, title, text("message"), QMessageBox::Ok, main_window(app));
+    auto* box = new QMessageBox(icon, title, text("message"), QMessageBox::Ok, main_window(host));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     QObject::connect(box, &QMessageBox::finished, box, [respond](int) { respond(ok_reply(nullptr)); });
@@ -131,6 +127,13 @@ class DialogPlugin : public Plugin {
 };
 
 }  // namespace
+
+QString file_dialog_folder(const QString& default_path) {
+  const QString home = QDir::homePath();
+  if (default_path.isEmpty()) return home;
+  const QFileInfo info(QDir(home), default_path);
+  return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
 
 Result<FileDialogOptions> read_file_dialog_options(const Json& args) {
   FileDialogOptions out;

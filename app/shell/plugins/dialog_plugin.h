@@ -22,6 +22,11 @@ struct FileDialogOptions {
 // guessed at.
 Result<FileDialogOptions> read_file_dialog_options(const Json& args);
 
+// The folder a file dialog opens in: the one `default_path` names or holds (a relative
+// path is taken from the user's home folder), else the home folder itself. The working
+// folder is the program's own, beside its data, and no place to offer.
+QString file_dialog_folder(const QString& default_path);
+
 std::unique_ptr<Plugin> make_dialog_plugin();
 
 }  // namespace quelmora::shell

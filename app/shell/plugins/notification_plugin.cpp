@@ -3,7 +3,7 @@
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
 
-#include "shell/runtime/application.h"
+#include "shell/runtime/host.h"
 #include "shell/web/app_scheme.h"
 
 namespace quelmora::shell {
@@ -14,16 +14,16 @@ class NotificationPlugin : public Plugin {
  public:
   std::string name() const override { return "notification"; }
 
-  void attach(Application& app) override {
-    if (!app.profile()) return;
-    app.profile()->setNotificationPresenter([&app](std::unique_ptr<QWebEngineNotification> notification) {
+  void attach(ShellHost& host) override {
+    if (!host.profile()) return;
+    host.profile()->setNotificationPresenter([&host](std::unique_ptr<QWebEngineNotification> notification) {
       if (!is_app_url(notification->origin())) return;
-      app.show_notification(notification->title(), notification->message());
+      host.show_notification(notification->title(), notification->message());
       notification->show();
     });
   }
 
-  bool handle(Application& app, std::string_view command, const Json& args, Responder& respond) override {
+  bool handle(ShellHost& host, std::string_view command, const Json& args, Responder& respond) override {
     if (command == "is_permission_granted") {
       respond(ok_reply(true));
       return true;
@@ -47,7 +47,7 @@ class NotificationPlugin : public Plugin {
       } else if (!body) {
         respond(error_reply(body.error()));
       } else {
-        app.show_notification(*title, *body);
+        host.show_notification(*title, *body);
         respond(ok_reply(nullptr));
       }
       return true;

@@ -13,7 +13,7 @@ class OpenerPlugin : public Plugin {
   // The name the page calls it by (see the header), not a description.
   std::string name() const override { return "shell"; }
 
-  bool handle(Application&, std::string_view command, const Json& args, Responder& respond) override {
+  bool handle(ShellHost&, std::string_view command, const Json& args, Responder& respond) override {
     if (command != "open") return false;
     if (!args.contains("path") || !args["path"].is_string()) {
       respond(error_reply("`path` must be a string"));

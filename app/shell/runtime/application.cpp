@@ -16,7 +16,6 @@
 #include <set>
 
 #include "platform/stop_request.h"
-#include "shell/plugins/opener_plugin.h"
 #include "shell/runtime/fatal.h"
 #include "shell/runtime/pending_saves.h"
 #include "shell/runtime/qt_translations.h"
@@ -92,6 +91,11 @@ Builder& Builder::commands(CommandHandler handler) {
   return *this;
 }
 
+Builder& Builder::outside_opener(OutsideOpener opener) {
+  outside_opener_ = std::move(opener);
+  return *this;
+}
+
 Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
   if (auto checked = check_context(context); !checked) return Err{std::move(checked).error()};
   std::set<std::string> names;
@@ -125,6 +129,7 @@ Result<std::unique_ptr<Application>> Builder::build(AppContext context) && {
   app->setup_ = std::move(setup_);
   app->window_event_ = std::move(window_event_);
   app->command_handler_ = std::move(commands_);
+  app->outside_opener_ = std::move(outside_opener_);
   app->home_ = std::make_unique<QObject>();
   app->commands_ = std::make_unique<CommandWorker>(app->home_.get());
   // Logging out ends the program too; the session manager waits while this runs.
@@ -181,7 +186,7 @@ void Application::create_web_content(ShellWindow& window, const WindowConfig& co
       profile_,
       [this](const QUrl& url) {
         notify_test_observer(Json{{"event", "open-external"}, {"url", url.toString().toStdString()}});
-        return open_external(url);
+        return outside_opener_ && outside_opener_(url);
       },
       view);
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);

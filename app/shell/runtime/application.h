@@ -16,11 +16,13 @@
 #include "shell/context/app_context.h"
 #include "shell/runtime/command_worker.h"
 #include "shell/runtime/events.h"
+#include "shell/runtime/host.h"
 #include "shell/runtime/plugin.h"
 #include "shell/runtime/shell_window.h"
 #include "store/app_state.h"
 #include "util/result.h"
 
+class QUrl;
 class QWebEngineProfile;
 
 namespace quelmora::shell {
@@ -34,16 +36,13 @@ using WindowEventHook = std::function<void(Application&, ShellWindow&, WindowEve
 using CommandHandler = std::function<std::optional<Reply>(Application&, std::string_view, const Json&)>;
 // What the end-to-end harness may observe (notifications shown, window state).
 using TestObserver = std::function<void(const Json&)>;
+// Opens an outside address the user followed with the system's program; false when
+// refused. The program hands the opener plugin's in here.
+using OutsideOpener = std::function<bool(const QUrl&)>;
 
 inline constexpr int kFlushTimeoutMs = 2000;
 inline constexpr int kSessionEndWaitMs = 5000;
 inline constexpr char kQuittingText[] = "the program is ending; the command was not run";
-
-struct InvokeRequest {
-  std::string command;
-  Json args;
-  Caller caller;
-};
 
 class Builder {
  public:
@@ -51,6 +50,7 @@ class Builder {
   Builder& setup(SetupHook hook);
   Builder& on_window_event(WindowEventHook hook);
   Builder& commands(CommandHandler handler);
+  Builder& outside_opener(OutsideOpener opener);
 
   // Checks the context and creates the Qt application (unless one exists, as in tests).
   Result<std::unique_ptr<Application>> build(AppContext context) &&;
@@ -60,9 +60,10 @@ class Builder {
   SetupHook setup_;
   WindowEventHook window_event_;
   CommandHandler commands_;
+  OutsideOpener outside_opener_;
 };
 
-class Application {
+class Application : public ShellHost {
  public:
   ~Application();
   Application(const Application&) = delete;
@@ -81,6 +82,8 @@ class Application {
   // first, before it adds the view; tests use it alone).
   ShellWindow& create_window(const WindowConfig& config);
   ShellWindow* get_window(std::string_view label) const;
+  QWidget* window_widget(std::string_view label) const override { return get_window(label); }
+  std::string product_name() const override { return context_.config.product_name; }
 
   // Calls the start-up hook; a failure writes its message and ends the process with 101.
   void call_setup();
@@ -107,7 +110,7 @@ class Application {
 
   // Answers every call from the page exactly once, on this thread. The program's own
   // commands run on the command worker in the order they arrive; shell commands here.
-  void invoke(const InvokeRequest& request, Responder respond);
+  void invoke(const InvokeRequest& request, Responder respond) override;
 
   // Runs `commands` (without arguments) on the command worker now, ahead of the page,
   // and keeps their replies for the page's first calls of them without arguments. What
@@ -115,10 +118,10 @@ class Application {
   // does not only read (in the core's command table) drops it all.
   void read_ahead(std::vector<std::string> commands);
 
-  QWebEngineProfile* profile() const { return profile_; }
+  QWebEngineProfile* profile() const override { return profile_; }
 
   // A system notification with a title and a body.
-  void show_notification(const QString& title, const QString& body);
+  void show_notification(const QString& title, const QString& body) override;
 
   void set_test_observer(TestObserver observer) { test_observer_ = std::move(observer); }
   void notify_test_observer(const Json& event) const;
@@ -140,6 +143,7 @@ class Application {
   SetupHook setup_;
   WindowEventHook window_event_;
   CommandHandler command_handler_;
+  OutsideOpener outside_opener_;
 
   QWebEngineProfile* profile_ = nullptr;  // deleted after the pages that use it
   std::vector<std::unique_ptr<ShellWindow>> windows_;

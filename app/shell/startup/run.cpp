@@ -100,6 +100,7 @@ void run_with(const ContextFactory& factory, InstanceGuard* instance) {
       .plugin(make_dialog_plugin())
       .setup(&setup)
       .on_window_event(&on_window_event)
+      .outside_opener(&open_external)
       .commands([](Application& app, std::string_view command, const Json& args) {
         return invoke_handler(app.state(), command, args);
       });

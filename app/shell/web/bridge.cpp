@@ -6,9 +6,10 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
-#include "shell/runtime/application.h"
+#include "shell/runtime/host.h"
 #include "shell/web/app_scheme.h"
 #include "shell/web/bridge_script.h"
+#include "shell/web/call_limit.h"
 
 namespace quelmora::shell {
 
@@ -22,17 +23,27 @@ QString web_channel_client() {
   return QString::fromUtf8(file.readAll());
 }
 
-// Qt's channel client (served by Qt itself) and the script that defines window.quelmora
-// with it, in one function of their own so that neither adds to the page's globals.
+}  // namespace
+
+QString call_limit_declaration() {
+  const Json limit{{"maxChars", kMaxCallChars}, {"tooLargeText", kCallTooLargeText}};
+  return QStringLiteral("var CALL_LIMIT = ") + QString::fromStdString(limit.dump()) + QStringLiteral(";\n");
+}
+
+namespace {
+
+// Qt's channel client (served by Qt itself), the call limit and the script that defines
+// window.quelmora with them, in one function of their own so that none adds to the page's
+// globals.
 QString bridge_script_source() {
-  return QStringLiteral("(function () {\n") + web_channel_client() + QStringLiteral("\n") +
+  return QStringLiteral("(function () {\n") + web_channel_client() + QStringLiteral("\n") + call_limit_declaration() +
          QString::fromUtf8(kBridgeScript) + QStringLiteral("\n})();\n");
 }
 
 }  // namespace
 
-Bridge::Bridge(Application& app, QString window_label, QWebEnginePage* page, QObject* parent)
-    : QObject(parent), app_(app), window_label_(std::move(window_label)), page_(page) {}
+Bridge::Bridge(ShellHost& host, QString window_label, QWebEnginePage* page, QObject* parent)
+    : QObject(parent), host_(host), window_label_(std::move(window_label)), page_(page) {}
 
 void Bridge::attach() {
   auto* channel = new QWebChannel(page_);
@@ -54,6 +65,13 @@ void Bridge::invoke(double call_id, const QString& command, const QString& args_
     if (self) emit self->replied(call_id, reply.ok, QString::fromStdString(reply.text));
   };
 
+  // Refused before a character of it is copied, converted or parsed (the page's side
+  // refuses it before sending; this holds for a message sent past that side).
+  if (!call_fits(command.size(), args_json.size())) {
+    respond(error_reply(kCallTooLargeText));
+    return;
+  }
+
   // The channel belongs to this page alone, and the page cannot leave the program's
   // scheme; checking the document that is showing now still keeps any other origin
   // from reaching a handler should that ever change.
@@ -68,7 +86,7 @@ void Bridge::invoke(double call_id, const QString& command, const QString& args_
     respond(error_reply(std::move(args).error()));
     return;
   }
-  app_.invoke(
+  host_.invoke(
       InvokeRequest{command.toStdString(), std::move(args).value(), Caller{window_label_.toStdString(), own_page}},
       std::move(respond));
 }

@@ -12,12 +12,15 @@ class QWebEnginePage;
 
 namespace quelmora::shell {
 
-class Application;
+class ShellHost;
+
+// The declaration of CALL_LIMIT that the page's side of the bridge reads.
+QString call_limit_declaration();
 
 class Bridge : public QObject {
   Q_OBJECT
  public:
-  Bridge(Application& app, QString window_label, QWebEnginePage* page, QObject* parent);
+  Bridge(ShellHost& host, QString window_label, QWebEnginePage* page, QObject* parent);
 
   // Installs the channel and the script that defines window.quelmora on `page`.
   void attach();
@@ -29,7 +32,7 @@ class Bridge : public QObject {
   void replied(double call_id, bool ok, const QString& text);
 
  private:
-  Application& app_;
+  ShellHost& host_;
   QString window_label_;
   QPointer<QWebEnginePage> page_;
 };

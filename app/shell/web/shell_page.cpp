@@ -71,18 +71,37 @@ constexpr char kNoPeerConnectionsScript[] = R"JS(
 })();
 )JS";
 
-// The page gets no second window. Qt 6.4 holds the script that asked for one until a
-// page takes the request, so one is given that loads nothing and goes away at its first
-// navigation; what may open outside was decided already, in newWindowRequested.
+// No page but the planner may exist: window.open (and document.open with an address,
+// which is the same call) answers null in the page, as a blocked popup does, and asks the
+// engine for nothing. A frame's own window.open, which that script does not reach in a
+// frame's first empty document, is refused by the engine without the user's gesture; with
+// one it reaches createWindow below.
+constexpr char kNoWindowsScript[] = R"JS(
+(function () {
+  try {
+    Object.defineProperty(window, 'open', {
+      value: function open() { return null; }, writable: false, configurable: false,
+    });
+    var documentOpen = Document.prototype.open;
+    Object.defineProperty(Document.prototype, 'open', {
+      value: function open() { return arguments.length > 2 ? null : documentOpen.apply(this, arguments); },
+      writable: false,
+      configurable: false,
+    });
+  } catch (e) {}
+})();
+)JS";
+
+// Qt 6.4 holds the script that asked for a window until a page takes the request (a
+// window.open answered with no page never returns, and the page's thread with it), so one
+// is given that loads nothing and is deleted at the next turn of the event loop, with the
+// window the engine made for it.
 class DiscardedWindow : public QWebEnginePage {
  public:
-  DiscardedWindow(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+  DiscardedWindow(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) { deleteLater(); }
 
  protected:
-  bool acceptNavigationRequest(const QUrl&, NavigationType, bool) override {
-    deleteLater();
-    return false;
-  }
+  bool acceptNavigationRequest(const QUrl&, NavigationType, bool) override { return false; }
 };
 
 void add_script(QWebEnginePage& page, const char* name, const char* source, quint32 world, bool sub_frames) {
@@ -122,6 +141,7 @@ ShellPage::ShellPage(QWebEngineProfile* profile, ExternalOpener opener, QObject*
   });
   add_script(*this, "quelmora-guard", kGuardScript, QWebEngineScript::ApplicationWorld, false);
   add_script(*this, "quelmora-no-peer-connections", kNoPeerConnectionsScript, QWebEngineScript::MainWorld, true);
+  add_script(*this, "quelmora-no-windows", kNoWindowsScript, QWebEngineScript::MainWorld, true);
   // The page shows system notifications without asking first, as a desktop program
   // does; the permission is never offered to any other origin.
   setFeaturePermission(app_origin(), Notifications, PermissionGrantedByUser);
