@@ -6,7 +6,10 @@
 // which would end the program with the user's edit. A write to an immutable database or
 // -wal file fails more gently, but a commit into the -wal while the database file itself
 // cannot be written is not an edit the next start can keep. So the store looks at these
-// flags before it uses the connection and before it commits.
+// flags before it uses the connection and before it commits. A flag set in the moment
+// between that look and SQLite's write still faults; nothing short of a signal handler
+// that jumps out of the library's half-done work could catch that, and such a handler
+// would leave the connection and its locks in a state no later call can trust.
 
 #include <array>
 #include <optional>

@@ -11,9 +11,9 @@
 namespace quelmora {
 
 // A poisoned lock is answered with its own text and the body is not run, and so is a
-// -shm file that cannot be written (Connection::check_shared_memory_writable). A body answers
-// either a DbResult, whose failure becomes its db_error_text, or a Result whose error is
-// already the command's text (for a body that also fails for reasons of its own). The
+// -shm file that cannot be written (Connection::check_shared_memory_writable). A body
+// answers either a DbResult, whose failure becomes its db_error_text, or a Result whose
+// error is already the command's text (for a body that also fails for reasons of its own). The
 // lock is held until the body returns, so everything it reads and writes is one state
 // of the tables; a body that leaves by an exception poisons the lock.
 template <class Body>
