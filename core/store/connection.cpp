@@ -5,21 +5,33 @@
 
 #include <string>
 
+#include "store/data_file_flags.h"
 #include "util/utf8.h"
 
 namespace quelmora {
 
 struct Connection::OpenedFile {
+  OpenedFile(std::string opened_path, dev_t opened_device, ino_t opened_inode)
+      : path(std::move(opened_path)), device(opened_device), inode(opened_inode), flags(path) {}
+
   std::string path;
   dev_t device = 0;
   ino_t inode = 0;
+  DataFileFlags flags;
 };
 
-int Connection::refuse_commit_unless_file_in_place(void* data) {
-  const auto* opened = static_cast<const OpenedFile*>(data);
+int Connection::refuse_commit_unless_file_in_place_and_writable(void* data) {
+  auto* opened = static_cast<OpenedFile*>(data);
   struct stat now {};
   if (::stat(opened->path.c_str(), &now) != 0) return 1;
-  return now.st_dev == opened->device && now.st_ino == opened->inode ? 0 : 1;
+  if (now.st_dev != opened->device || now.st_ino != opened->inode) return 1;
+  return refuse_commit_unless_files_writable(*opened);
+}
+
+// A commit into files that cannot be written would fail part way (-wal), fault on the
+// shared mapping (-shm), or stay in the -wal with no way back into the database file.
+int Connection::refuse_commit_unless_files_writable(OpenedFile& opened) {
+  return opened.flags.first_unwritable() ? 1 : 0;
 }
 
 Connection::Connection() = default;
@@ -63,8 +75,8 @@ DbResult<Connection> Connection::open(const std::filesystem::path& path) {
   const char* opened_path = sqlite3_db_filename(raw, "main");
   struct stat opened {};
   if (opened_path != nullptr && *opened_path != '\0' && ::stat(opened_path, &opened) == 0) {
-    conn.opened_file_ = std::make_unique<OpenedFile>(OpenedFile{opened_path, opened.st_dev, opened.st_ino});
-    sqlite3_commit_hook(raw, &refuse_commit_unless_file_in_place, conn.opened_file_.get());
+    conn.opened_file_ = std::make_unique<OpenedFile>(opened_path, opened.st_dev, opened.st_ino);
+    sqlite3_commit_hook(raw, &refuse_commit_unless_file_in_place_and_writable, conn.opened_file_.get());
   }
   if (auto busy = conn.set_busy_timeout(5000); !busy) return Err{std::move(busy).error()};
   return conn;
@@ -72,14 +84,37 @@ DbResult<Connection> Connection::open(const std::filesystem::path& path) {
 
 Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
-    sqlite3_close(db_);
+    close();
     db_ = std::exchange(other.db_, nullptr);
     opened_file_ = std::move(other.opened_file_);
   }
   return *this;
 }
 
-Connection::~Connection() { sqlite3_close(db_); }
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+  if (db_ == nullptr) return;
+  skip_checkpoint_on_close_unless_files_writable();
+  sqlite3_close(db_);
+}
+
+// The last connection to close copies the -wal into the database file, writing into the
+// -shm mapping on the way. With the files unwritable the -wal stays as it is instead, and
+// the next start that can write them takes it in.
+void Connection::skip_checkpoint_on_close_unless_files_writable() {
+  if (opened_file_ != nullptr && opened_file_->flags.first_unwritable()) {
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
+}
+
+DbStatus Connection::check_shared_memory_writable() {
+  if (opened_file_ == nullptr) return success();
+  if (auto path = opened_file_->flags.unwritable_shared_memory()) {
+    return Err{DbError::sqlite(SQLITE_PERM, std::string(kDataFileUnwritableText) + *path)};
+  }
+  return success();
+}
 
 DbError Connection::last_error(int code) const { return DbError::from_handle(db_, code); }
 

@@ -23,7 +23,9 @@ class Connection {
   // opened. A data folder deleted or moved away under the running program leaves the
   // connection writing into a file that nothing can find again: every save would answer
   // success and be gone at the next start. Such a commit is rolled back instead and
-  // fails with kDatabaseFileGoneText and the path (one stat per committed write).
+  // fails with kDatabaseFileGoneText and the path (one stat per committed write). So is
+  // a commit while the file or one of its WAL companions is immutable or append-only
+  // (kDataFileUnwritableText and that file's path; three statx per committed write).
   static DbResult<Connection> open(const std::filesystem::path& path);
 
   Connection();
@@ -48,10 +50,20 @@ class Connection {
 
   sqlite3* handle() const { return db_; }
 
+  // Every use of the connection, reads included, may write into SQLite's mapping of the
+  // -shm file, and such a write to an immutable file ends the process with SIGBUS. Fails
+  // with kDataFileUnwritableText and the path while that file cannot be written (one
+  // statx); call it before each use.
+  DbStatus check_shared_memory_writable();
+
  private:
   struct OpenedFile;
   // The commit hook: non-zero turns the commit into a rollback.
-  static int refuse_commit_unless_file_in_place(void* opened_file);
+  static int refuse_commit_unless_file_in_place_and_writable(void* opened_file);
+  static int refuse_commit_unless_files_writable(OpenedFile& opened);
+
+  void close();
+  void skip_checkpoint_on_close_unless_files_writable();
 
   explicit Connection(sqlite3* db);
   DbError last_error(int code) const;

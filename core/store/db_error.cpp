@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "store/data_file_flags.h"
+
 namespace quelmora {
 
 DbError DbError::sqlite(int code, std::optional<std::string> message) {
@@ -27,10 +29,14 @@ DbError DbError::stopped(std::string text) {
 
 DbError DbError::from_handle(sqlite3* db, int code) {
   if (db == nullptr) return sqlite(code, std::nullopt);
-  // The only commit hook the store installs refuses a file that has left its path.
+  // The only commit hook the store installs refuses a file that has left its path or
+  // that cannot be written (see Connection::open); the files at the path tell which.
   if (code == SQLITE_CONSTRAINT_COMMITHOOK) {
-    const char* path = sqlite3_db_filename(db, "main");
-    return sqlite(code, std::string(kDatabaseFileGoneText) + (path ? path : ""));
+    const std::string path = sqlite3_db_filename(db, "main") ? sqlite3_db_filename(db, "main") : "";
+    if (auto unwritable = first_unwritable_data_file(path)) {
+      return sqlite(code, std::string(kDataFileUnwritableText) + *unwritable);
+    }
+    return sqlite(code, std::string(kDatabaseFileGoneText) + path);
   }
   return sqlite(code, std::string(sqlite3_errmsg(db)));
 }

@@ -10,9 +10,10 @@
 
 namespace quelmora {
 
-// A poisoned lock is answered with its own text and the body is not run. A body answers
-// either a DbResult, whose failure becomes its db_error_text, or a Result whose error is
-// already the command's text (for a body that also fails for reasons of its own). The
+// A poisoned lock is answered with its own text and the body is not run, and so is a
+// -shm file that cannot be written (Connection::check_shared_memory_writable). A body
+// answers either a DbResult, whose failure becomes its db_error_text, or a Result whose
+// error is already the command's text (for a body that also fails for reasons of its own). The
 // lock is held until the body returns, so everything it reads and writes is one state
 // of the tables; a body that leaves by an exception poisons the lock.
 template <class Body>
@@ -21,6 +22,9 @@ auto with_connection(AppState& state, Body&& body) -> Result<typename std::invok
   using Value = typename Answer::value_type;
   auto conn = state.db.lock();
   if (!conn) return Err{std::move(conn).error()};
+  if (auto usable = (**conn).check_shared_memory_writable(); !usable) {
+    return Err{db_error_text(std::move(usable).error())};
+  }
   Answer answer = body(**conn);
   if constexpr (std::is_same_v<typename Answer::error_type, DbError>) {
     if (!answer) return Err{db_error_text(std::move(answer).error())};
