@@ -127,12 +127,17 @@ function heldOf(kind: string): string[] {
   }
 }
 
-function count(): void {
+// The quit's first sends are on their way: until they are answered, what they carry may
+// still fail and be held.
+let quitFlushing = false;
+
+function count(): HeldItem[] {
   const held = [...kinds.keys()].flatMap((kind) => heldOf(kind).map((name) => ({ kind, name })));
   const { quit } = useHeldSavesStore.getState();
   const next: Partial<HeldSavesState> = { held };
-  if (quit === 'waiting' && held.length === 0) next.quit = 'done';
+  if (quit === 'waiting' && held.length === 0 && !quitFlushing) next.quit = 'done';
   useHeldSavesStore.setState(next);
+  return held;
 }
 
 // Answers a function that takes the kind away again (a dialog that closes).
@@ -163,7 +168,9 @@ export function sendHeldSave(kind: string): Promise<void> {
         console.error('Interface error:', error);
       },
     )
-    .then(count);
+    .then(() => {
+      count();
+    });
 }
 
 export function flushHeldSaves(): Promise<void> {
@@ -184,10 +191,11 @@ function stopRetry(kind: string): void {
 // After a failed save of a kind that holds it: the kind goes again by itself, sooner while
 // the program is quitting.
 function sendAgainLater(kind: string): void {
-  if (!canSendAgain(kind)) return;
+  const stage = useHeldSavesStore.getState().quit;
+  if (stage === 'dropped' || !canSendAgain(kind)) return;
   const retry = retries.get(kind) ?? { timer: null, delay: RETRY_FIRST_MS };
   if (retry.timer !== null) return;
-  const quitting = useHeldSavesStore.getState().quit !== 'running';
+  const quitting = stage !== 'running';
   const delay = quitting ? QUIT_RETRY_MS : retry.delay;
   retry.delay = Math.min(retry.delay * 2, RETRY_MAX_MS);
   retry.timer = setTimeout(() => {
@@ -217,13 +225,17 @@ export function heldSaveStored(kind: string): void {
 
 // The shell's quit: everything goes out at once; what still fails is then sent every
 // QUIT_RETRY_MS, and the page reports 'waiting' until it is stored or given up.
+// Saves that failed before are shown waited for at once: their sends may each wait out a
+// held lock again before answering.
 export function beginQuit(): Promise<void> {
   if (useHeldSavesStore.getState().quit !== 'running') return Promise.resolve();
   stopSendingAgain();
-  useHeldSavesStore.setState({ quit: 'sending' });
+  quitFlushing = true;
+  useHeldSavesStore.setState({ quit: count().length > 0 ? 'waiting' : 'sending' });
   return flushHeldSaves().then(() => {
-    count();
-    const held = useHeldSavesStore.getState().held;
+    quitFlushing = false;
+    const held = count();
+    if (useHeldSavesStore.getState().quit === 'dropped') return;
     useHeldSavesStore.setState({ quit: held.length === 0 ? 'done' : 'waiting' });
     // A kind whose answer came before the stage changed went on the slower schedule.
     for (const { kind } of held) {

@@ -249,9 +249,12 @@ void Application::quit(int code) {
   QuitSteps steps;
   steps.sent = [this] {
     // The saves the page held are on their way: from here on, what is typed would be
-    // refused, so there is no window left to type in.
-    for (const auto& window : windows_) window->hide();
-    notify_test_observer(Json{{"event", "windows-hidden"}});
+    // refused, so there is no window left to type in (a page that waits for failed saves
+    // covers itself instead).
+    if (!waiting_for_saves_) {
+      for (const auto& window : windows_) window->hide();
+      notify_test_observer(Json{{"event", "windows-hidden"}});
+    }
     // A copy of gigabytes or an import of thousands of events gives up, leaving
     // nothing half done, rather than hold the end of the program for minutes.
     request_stop();

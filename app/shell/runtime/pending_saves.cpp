@@ -15,8 +15,8 @@ constexpr char kBeginQuit[] = R"JS(
 (function () {
   var begin = window.__quelmoraBeginQuit;
   if (typeof begin !== 'function' || typeof window.__quelmoraQuitStage !== 'function') return false;
-  Promise.resolve().then(begin).then(function () {}, function () {});
-  return true;
+  begin().then(function () {}, function () {});
+  return String(window.__quelmoraQuitStage());
 })()
 )JS";
 constexpr char kQuitStage[] = R"JS(
@@ -119,8 +119,11 @@ void wait_for_pending_saves(const QList<QPointer<QWebEnginePage>>& pages, int si
     page->runJavaScript(QString::fromLatin1(kBeginQuit), QWebEngineScript::MainWorld,
                         [poller](const QVariant& started) {
                           if (poller->settled) return;
+                          // A page that already holds failed saves is seen before anything
+                          // is hidden.
+                          if (started.toString() == QLatin1String("waiting")) poller->wait->page_waits();
                           poller->start();
-                          if (started.toBool()) {
+                          if (started.typeId() == QMetaType::QString) {
                             poller->silence->start();
                             poll(poller);
                           } else {

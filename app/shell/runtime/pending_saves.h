@@ -17,7 +17,8 @@ namespace quelmora::shell {
 struct QuitSteps {
   // Once, as soon as every page has started sending (nothing typed later joins it).
   std::function<void()> sent;
-  // Once, when a page first waits for saves that failed: it needs to be seen.
+  // Once, when a page first waits for saves that failed: it needs to be seen. A page that
+  // held failed saves before the quit waits from the start, before `sent`.
   std::function<void()> waiting;
   // Once, when every page is done; `dropped` when the user gave some saves up.
   std::function<void(bool dropped)> done;

@@ -87,7 +87,10 @@ describe('held saves', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const { state, send, unregister } = fakeKind('Kind at quit:');
     await act(send);
-    await act(() => beginQuit());
+    // Held before the quit: waited for at once, before its send at quit is answered.
+    const quitting = beginQuit();
+    expect(quitStage()).toBe('waiting');
+    await act(() => quitting);
     expect(quitStage()).toBe('waiting');
     expect(useHeldSavesStore.getState().held).toEqual([{ kind: 'Kind at quit:', name: '날짜 하나의 우선순위' }]);
     expect(useHeldSavesStore.getState().causes['Kind at quit:']).toBe('다른 프로그램이 데이터 파일을 사용하고 있습니다 (database is locked)');
@@ -116,8 +119,10 @@ describe('held saves', () => {
     const sent = state.sends;
     act(() => quitWithoutSaving());
     expect(quitStage()).toBe('dropped');
+    // A send already on its way that fails again schedules nothing more.
+    await act(send);
     await at(60000);
-    expect(state.sends).toBe(sent);
+    expect(state.sends).toBe(sent + 1);
     unregister();
   });
 });
