@@ -87,7 +87,8 @@ describe('reliability', () => {
   // the notice must not lose it: "다시 시도" stores it at once, "닫기" leaves it for the quit.
   for (const [way, withNotice] of [
     ['"다시 시도"', async (app) => {
-      await app.page.click('.error-notice-retry');
+      // Pressed before the save goes again by itself, or after (then there is nothing left to press).
+      await app.page.evaluate(() => document.querySelector('.error-notice-retry')?.click());
       await app.page.waitForFunction(() => !document.querySelector('[role="alert"]'), { timeout: 15000 });
       const today = await app.page.evaluate(() => {
         const d = new Date();
