@@ -1,4 +1,5 @@
 import { useLayoutEffect, useRef } from 'react';
+import { trapTab } from '../shared/focusTrap';
 import { QUIT_RETRY_MS, quitWithoutSaving, useHeldSavesStore } from '../shared/heldSaves';
 
 const RETRY_SECONDS = QUIT_RETRY_MS / 1000;
@@ -11,6 +12,7 @@ export function QuitWait() {
   const held = useHeldSavesStore((s) => s.held);
   const causes = useHeldSavesStore((s) => s.causes);
   const button = useRef<HTMLButtonElement>(null);
+  const box = useRef<HTMLDivElement>(null);
   const shown = quit === 'waiting' || quit === 'dropped';
 
   useLayoutEffect(() => {
@@ -20,8 +22,15 @@ export function QuitWait() {
   if (!shown) return null;
   const heldCauses = [...new Set(held.flatMap(({ kind }) => causes[kind] ?? []))];
   return (
-    <div className="block-overlay quit-wait-overlay" onKeyDown={(event) => event.stopPropagation()}>
-      <div className="block-modal quit-wait" role="alertdialog" aria-modal="true" aria-labelledby="quit-wait-heading">
+    <div
+      className="block-overlay quit-wait-overlay"
+      onKeyDown={(event) => {
+        // No key reaches the planner's shortcuts, and Tab stays on the wait.
+        event.stopPropagation();
+        if (event.key === 'Tab') trapTab(event, box.current);
+      }}
+    >
+      <div ref={box} className="block-modal quit-wait" role="alertdialog" aria-modal="true" aria-labelledby="quit-wait-heading">
         <h3 id="quit-wait-heading" className="dialog-heading">
           저장하지 못한 변경이 있어 종료를 기다리고 있습니다
         </h3>

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { QuitWait } from '@/frame/QuitWait';
 import { useHeldSavesStore } from '@/shared/heldSaves';
 
@@ -35,6 +35,14 @@ describe('the wait at the program\'s end', () => {
         '저장하지 않고 종료',
     );
     const button = screen.getByRole('button', { name: '저장하지 않고 종료' });
+    expect(document.activeElement).toBe(button);
+    // Nothing reaches the planner behind it: no shortcut, and Tab stays on the wait.
+    const shortcut = vi.fn();
+    window.addEventListener('keydown', shortcut);
+    fireEvent.keyDown(button, { key: 'z', ctrlKey: true });
+    fireEvent.keyDown(button, { key: 'Tab' });
+    window.removeEventListener('keydown', shortcut);
+    expect(shortcut).not.toHaveBeenCalled();
     expect(document.activeElement).toBe(button);
     fireEvent.click(button);
     expect(useHeldSavesStore.getState().quit).toBe('dropped');
