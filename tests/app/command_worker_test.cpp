@@ -51,6 +51,29 @@ TEST(CommandWorker, RunsJobsInOrderOffTheWindowThreadAndHandsBackInOrder) {
   EXPECT_EQ(handed_back, expected);
 }
 
+// Saves the user gave up at quit: those not yet started never run, the one running ends.
+TEST(CommandWorker, DroppingTheQueueLeavesTheRunningJobToItsEnd) {
+  QObject home;
+  std::promise<void> started;
+  std::promise<void> go_on;
+  std::atomic<int> ran{0};
+  CommandWorker worker(&home);
+  ASSERT_TRUE(worker.post([&] {
+    started.set_value();
+    go_on.get_future().wait();
+    ++ran;
+  }));
+  ASSERT_EQ(started.get_future().wait_for(10s), std::future_status::ready);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(worker.post([&] { ran += 10; }));
+  worker.drop_queued();
+  bool drained = false;
+  worker.close([&] { drained = true; });
+  EXPECT_FALSE(drained) << "the running job is still under way";
+  go_on.set_value();
+  ASSERT_TRUE(testing::wait_until([&] { return drained; }));
+  EXPECT_EQ(ran, 1);
+}
+
 TEST(CommandWorker, ClosingAnIdleWorkerReportsTheDrainAtOnce) {
   QObject home;
   CommandWorker worker(&home);

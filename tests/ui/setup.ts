@@ -4,6 +4,7 @@ import { useDropAnnouncementStore } from '@/boards/DropAnnouncement';
 import { useItemsStore } from '@/boards/useItemsStore';
 import { useDayStore } from '@/day/useDayStore';
 import { useCommandPaletteStore } from '@/frame/useCommandPaletteStore';
+import { stopSendingAgain, useHeldSavesStore } from '@/shared/heldSaves';
 import { useErrorNoticeStore } from '@/shared/reportError';
 import { useContextMenuStore } from '@/shared/useContextMenuStore';
 import { useSettingsStore } from '@/shared/useSettingsStore';
@@ -33,6 +34,7 @@ const stores: ResettableStore[] = [
   useItemsStore,
   useDropAnnouncementStore,
   useErrorNoticeStore,
+  useHeldSavesStore,
   useThemeStore,
 ];
 
@@ -59,6 +61,8 @@ beforeEach(() => {
 
 afterEach(() => {
   cleanup();
+  // A failed save of one test must not go out again by itself inside the next.
+  stopSendingAgain();
   vi.useRealTimers();
   for (const store of stores) store.setState(store.getInitialState() as never, true);
 });

@@ -2,9 +2,11 @@ import { useEffect, useId, useRef, useState, type KeyboardEvent, type ReactNode 
 import { createPortal } from 'react-dom';
 import { DialogBackdrop } from '../shared/DialogBackdrop';
 import { trapTab } from '../shared/focusTrap';
+import { registerHeldSaves } from '../shared/heldSaves';
 import { AttachmentList } from './AttachmentList';
 import { DESCRIPTION_TOO_LONG, descriptionTooLong } from './descriptionLimit';
 import { MarkdownView } from './MarkdownView';
+import { ADD_FAILURES } from './useItemsStore';
 
 export const ITEM_TITLE_MAX_LENGTH = 200;
 
@@ -38,6 +40,14 @@ export function ItemDialog(props: ItemDialogProps) {
   // An add on its way: a second submit would add the item twice.
   const [adding, setAdding] = useState(false);
   const addingNow = useRef(false);
+  const addOnItsWay = useRef<Promise<void> | null>(null);
+  // Once an add was asked for, what the dialog holds is a save like any other: kept while
+  // it is not stored, sent again by itself and at quit, dropped only when the dialog is
+  // closed. The latest submit reads what the dialog holds now.
+  const asked = useRef(false);
+  const latestSubmit = useRef<() => Promise<void> | undefined>(() => undefined);
+  const latestTitle = useRef(title);
+  latestTitle.current = title;
   const open = useRef(true);
   const titleField = useRef<HTMLInputElement>(null);
   const box = useRef<HTMLDivElement>(null);
@@ -67,21 +77,36 @@ export function ItemDialog(props: ItemDialogProps) {
     else setRefusal(failure);
   };
 
-  const submit = () => {
-    if (addingNow.current) return;
+  const submit = (): Promise<void> | undefined => {
+    if (addingNow.current) return addOnItsWay.current ?? undefined;
     const trimmed = title.trim();
     if (trimmed === '') {
       titleField.current?.focus();
-      return;
+      return undefined;
     }
     if (descriptionTooLong(description)) {
       setRefusal(DESCRIPTION_TOO_LONG);
-      return;
+      return undefined;
     }
     setRefusal(null);
     const added = onSubmit(trimmed, description, attachments);
-    if (added) void awaitAdd(added);
+    if (!added) return undefined;
+    asked.current = true;
+    addOnItsWay.current = awaitAdd(added);
+    return addOnItsWay.current;
   };
+  latestSubmit.current = submit;
+
+  const heldKind = isNew ? ADD_FAILURES[variant] : null;
+  useEffect(() => {
+    if (heldKind === null) return undefined;
+    const what = variant === 'brain-dump' ? '메모' : '카드';
+    return registerHeldSaves(
+      heldKind,
+      () => latestSubmit.current(),
+      () => (asked.current ? [`${what} "${latestTitle.current.trim()}" 추가`] : []),
+    );
+  }, [heldKind, variant]);
 
   const updateAttachments = (next: string) => {
     setAttachments(next);
@@ -138,7 +163,7 @@ export function ItemDialog(props: ItemDialogProps) {
             // method, not to the dialog.
             if (event.key === 'Enter' && !event.shiftKey && !event.nativeEvent.isComposing) {
               event.preventDefault();
-              submit();
+              void submit();
             }
           }}
         />
@@ -179,7 +204,7 @@ export function ItemDialog(props: ItemDialogProps) {
             <button type="button" className="planner-btn" onClick={onClose}>
               취소
             </button>
-            <button type="button" className="planner-btn primary" disabled={adding} onClick={submit}>
+            <button type="button" className="planner-btn primary" disabled={adding} onClick={() => void submit()}>
               {isNew ? '추가' : '저장'}
             </button>
           </div>

@@ -1,9 +1,8 @@
 import { commandClient } from '../client/commandClient';
-import { registerPendingSave } from '../client/pendingSaves';
 import type { KanbanBoard, KanbanItem } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
-import { createSaveAttempts, hasUnsaved, type UnsavedMap } from '../shared/unsavedChanges';
-import { columnItems, withColumn } from './boardColumns';
+import { createSaveAttempts, hasUnsaved, registerHeldSaves, type UnsavedMap } from '../shared/heldSaves';
+import { columnItems, KANBAN_COLUMNS, withColumn } from './boardColumns';
 
 export const REORDER_DELAY_MS = 300;
 const FAILURE = 'Failed to reorder kanban:';
@@ -80,7 +79,7 @@ export function createColumnOrders(get: Get, set: Set) {
     return Promise.all([...all].map(sendOrder)).then(() => undefined);
   };
 
-  registerPendingSave(
+  registerHeldSaves(
     FAILURE,
     () => {
       const waiting = get().pendingReorders;
@@ -88,7 +87,11 @@ export function createColumnOrders(get: Get, set: Set) {
       set(() => ({ pendingReorders: {} }));
       return sendWithUnsaved(Object.keys(waiting));
     },
-    () => hasUnsaved(get().unsavedOrders),
+    () =>
+      Object.keys(get().unsavedOrders).map((column) => {
+        const label = KANBAN_COLUMNS.find((c) => c.key === column)?.label ?? column;
+        return `칸반 ${label} 열의 순서`;
+      }),
   );
 
   const schedule = (column: string, items: KanbanItem[]): Pick<ColumnOrdersState, 'pendingReorders' | 'givenOrders'> => {

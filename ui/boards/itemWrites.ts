@@ -1,8 +1,7 @@
 import { commandClient } from '../client/commandClient';
-import { registerPendingSave } from '../client/pendingSaves';
 import type { BrainDumpItem, ItemSource, KanbanBoard } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
-import { createSaveAttempts, withNewest, type UnsavedMap } from '../shared/unsavedChanges';
+import { createSaveAttempts, registerHeldSaves, withNewest, type UnsavedMap } from '../shared/heldSaves';
 import { columnItems, columnOf, withColumn } from './boardColumns';
 import { currentId, type ReplacedIds } from './itemIds';
 
@@ -60,7 +59,7 @@ function send(source: ItemSource, id: string, write: ItemWrite): Promise<unknown
 }
 
 // The record shows the change once it is answered, stored or not: a failed one is still
-// the user's and goes out again with the next change of its kind, on "다시 시도" and at
+// the user's and goes out again with the next change of its kind, by itself, on "다시 시도" and at
 // quit. Only the first column, in board order, that holds a card is changed.
 function patched(s: ItemWritesState, id: string, fields: ReturnType<typeof fieldsOf>): Partial<ItemWritesState> {
   if (s.brainDump.some((n) => n.id === id)) {
@@ -70,6 +69,16 @@ function patched(s: ItemWritesState, id: string, fields: ReturnType<typeof field
   if (column === undefined) return {};
   const list = columnItems(s.kanban, column).map((c) => (c.id === id ? { ...c, ...fields } : c));
   return { kanban: withColumn(s.kanban, column, list) };
+}
+
+// How a held change is named to the user while the program waits to store it.
+function heldName(s: ItemWritesState, write: ItemWrite): string {
+  const where = boardOf(s, currentId(s.replacedIds, write.itemId)) ?? write.source;
+  const item = where === 'brain_dump' ? '메모' : '카드';
+  if (write.what === 'text') return `${item} "${write.text}" 수정`;
+  const id = currentId(s.replacedIds, write.itemId);
+  const record = [...s.brainDump, ...Object.values(s.kanban).flat()].find((i) => i.id === id);
+  return record ? `${item} "${record.text}"의 첨부 파일 목록` : `${item}의 첨부 파일 목록`;
 }
 
 // Lists read afresh from the core lack the changes that are not stored yet; the screen
@@ -112,10 +121,10 @@ export function createItemWrites(get: Get, set: Set) {
     ).then(() => undefined);
 
   for (const failure of Object.values(FAILURES)) {
-    registerPendingSave(
+    registerHeldSaves(
       failure,
       () => writeUnsaved(failure, null),
-      () => unsavedOf(failure).length > 0,
+      () => unsavedOf(failure).map((kept) => heldName(get(), kept.value)),
     );
   }
 

@@ -83,6 +83,12 @@ function cards(column: string): Board<KanbanItem> {
 // The core's answer when a move between the boards finds no row under the id.
 const NO_ROW_TEXT = 'Query returned no rows';
 
+// A failed add is held by the dialog it was typed in (ItemDialog), under these kinds.
+export const ADD_FAILURES = {
+  'brain-dump': 'Failed to add brain dump:',
+  kanban: 'Failed to add kanban item:',
+} as const;
+
 const LABEL_LENGTH = 20;
 
 function quoted(text: string): string {
@@ -312,10 +318,10 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     },
 
     addBrainDump: (text, description, attachments) =>
-      addItem(notes, text, description, attachments, '브레인덤프에 추가', 'Failed to add brain dump:'),
+      addItem(notes, text, description, attachments, '브레인덤프에 추가', ADD_FAILURES['brain-dump']),
 
     addKanban: (text, column, description, attachments) =>
-      addItem(cards(column), text, description, attachments, '칸반에 추가', 'Failed to add kanban item:'),
+      addItem(cards(column), text, description, attachments, '칸반에 추가', ADD_FAILURES.kanban),
 
     updateBrainDump: (id, text, description) =>
       itemWrites.write({ what: 'text', itemId: id, source: 'brain_dump', text, description }),

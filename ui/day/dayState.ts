@@ -1,5 +1,5 @@
 import type { Priority, TimeBlock } from '../client/types';
-import type { UnsavedMap } from '../shared/unsavedChanges';
+import type { UnsavedMap } from '../shared/heldSaves';
 
 // The block open in the time-block editor; `isNew` marks one that is not stored yet.
 export type EditBlock = TimeBlock & { isNew?: boolean };

@@ -1,9 +1,8 @@
 import type { StateCreator } from 'zustand';
 import { commandClient } from '../client/commandClient';
-import { registerPendingSave } from '../client/pendingSaves';
 import type { Priority } from '../client/types';
 import { reportError, reportSuccess } from '../shared/reportError';
-import { createSaveAttempts, hasUnsaved, withNewest } from '../shared/unsavedChanges';
+import { createSaveAttempts, hasUnsaved, registerHeldSaves, withNewest } from '../shared/heldSaves';
 import { useViewStore } from '../shared/useViewStore';
 import { blankDayRows, makeBlankPriority } from './blankPriority';
 import { holdsViewedDay } from './heldDay';
@@ -18,7 +17,7 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
   const attempts = createSaveAttempts();
 
   // A failed save keeps its rows under their date; they go out again with the next save,
-  // on "다시 시도" and at quit, until one of that date is stored.
+  // by themselves, on "다시 시도" and at quit (shared/heldSaves), until one of that date is stored.
   const sendPriorities = (key: string, rows: Priority[]): Promise<void> => {
     const attempt = attempts.begin(key);
     set((s) => ({ unsavedPriorities: withNewest(s.unsavedPriorities, key, rows) }));
@@ -57,7 +56,7 @@ export const createPrioritiesSlice: StateCreator<DayState, [], [], PrioritiesSli
     return Promise.all([...unsaved, get().sendPendingPriorities()]).then(() => undefined);
   };
 
-  registerPendingSave(FAILURE, sendAll, () => hasUnsaved(get().unsavedPriorities));
+  registerHeldSaves(FAILURE, sendAll, () => Object.keys(get().unsavedPriorities).map((date) => `${date}의 우선순위`));
 
   return {
     priorities: blankDayRows(),

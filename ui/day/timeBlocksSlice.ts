@@ -1,10 +1,9 @@
 import type { StateCreator } from 'zustand';
 import { commandClient } from '../client/commandClient';
-import { registerPendingSave } from '../client/pendingSaves';
 import type { TimeBlock } from '../client/types';
 import { makeId } from '../shared/makeId';
 import { reportError, reportSuccess } from '../shared/reportError';
-import { createSaveAttempts, hasUnsaved, withNewest } from '../shared/unsavedChanges';
+import { createSaveAttempts, hasUnsaved, registerHeldSaves, withNewest } from '../shared/heldSaves';
 import { useUndoStore } from '../shared/useUndoStore';
 import { useViewStore } from '../shared/useViewStore';
 import { holdsViewedDay } from './heldDay';
@@ -77,7 +76,7 @@ export const createTimeBlocksSlice: StateCreator<DayState, [], [], TimeBlocksSli
   const attempts = createSaveAttempts();
 
   // Stores S under D and then shows it and records its undo entry. A failure keeps S with
-  // its date: it goes out again with the next block saved, on "다시 시도" and at quit, until
+  // its date: it goes out again with the next block saved, by itself, on "다시 시도" and at quit, until
   // it is stored. `closing` says what becomes of the editor once S is stored.
   const storeBlock = async (
     date: string,
@@ -142,7 +141,9 @@ export const createTimeBlocksSlice: StateCreator<DayState, [], [], TimeBlocksSli
         .map(([, kept]) => storeBlock(kept.value.date, kept.value.block, closingIfShown(kept.value.block))),
     ).then(() => undefined);
 
-  registerPendingSave(SAVE_FAILURE, () => sendUnsavedBlocks(null), () => hasUnsaved(get().unsavedBlocks));
+  registerHeldSaves(SAVE_FAILURE, () => sendUnsavedBlocks(null), () =>
+    Object.values(get().unsavedBlocks).map(({ value }) => `${value.date}의 시간 블록 "${value.block.title}"`),
+  );
 
   const dropUnsavedBlock = (id: string) => {
     const { [id]: dropped, ...rest } = get().unsavedBlocks;

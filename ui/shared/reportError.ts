@@ -1,11 +1,13 @@
 import { create } from 'zustand';
-import { canSendAgain } from '../client/pendingSaves';
+import { failureCause } from './failureCause';
+import { canSendAgain, heldSaveFailed, heldSaveStored } from './heldSaves';
 
 // The page's one way of reporting a failure. Every failure is written to the console with
 // its context (the shell copies console errors to its standard error). A failed change of
 // data also puts up a notice, since otherwise the screen would look saved while the core
 // holds nothing; it stays until the user closes it or the same kind of change succeeds.
-// Where the store keeps the failed change to send it again, the notice offers to.
+// Where the store keeps the failed change, it goes again by itself (shared/heldSaves) and
+// the notice offers to send it at once.
 // Failed loads keep the screen as it was and need no notice of their own.
 const CONSOLE_ONLY = new Set([
   'Failed to load day:',
@@ -40,7 +42,7 @@ export function coreText(error: unknown): string {
 
 // What the user is told of a failed change, in the notice and where the change was made.
 export function noticeText(error: unknown): string {
-  return `${NOTICE_PREFIX}${coreText(error)}`;
+  return `${NOTICE_PREFIX}${failureCause(coreText(error))}`;
 }
 
 // A null context is a failed load whose console line has always been the bare error.
@@ -51,6 +53,7 @@ export function reportError(context: string | null, error: unknown, ...details: 
   }
   console.error(context, error, ...details);
   if (CONSOLE_ONLY.has(context)) return;
+  heldSaveFailed(context, failureCause(coreText(error)));
   const notice: ErrorNotice = { context, text: noticeText(error), canRetry: canSendAgain(context) };
   useErrorNoticeStore.setState((s) => ({
     notices: [...s.notices.filter((n) => n.context !== context), notice],
@@ -59,6 +62,7 @@ export function reportError(context: string | null, error: unknown, ...details: 
 
 // The change that failed under this context has now gone through: its notice is stale.
 export function reportSuccess(context: string): void {
+  heldSaveStored(context);
   const { notices, dismiss } = useErrorNoticeStore.getState();
   if (notices.some((n) => n.context === context)) dismiss(context);
 }

@@ -251,18 +251,39 @@ void Application::quit(int code) {
   for (const auto& window : windows_) {
     if (auto* view = window->findChild<QWebEngineView*>()) pages.append(view->page());
   }
-  flush_pending_saves(
-      pages, kFlushTimeoutMs,
-      [this] {
-        // The saves the page held are on their way: from here on, what is typed would be
-        // refused, so there is no window left to type in.
-        for (const auto& window : windows_) window->hide();
-        notify_test_observer(Json{{"event", "windows-hidden"}});
-        // A copy of gigabytes or an import of thousands of events gives up, leaving
-        // nothing half done, rather than hold the end of the program for minutes.
-        request_stop();
-      },
-      [this, code] { commands_->close([this, code] { exit(code); }); });
+  QuitSteps steps;
+  steps.sent = [this] {
+    // The saves the page held are on their way: from here on, what is typed would be
+    // refused, so there is no window left to type in (a page that waits for failed saves
+    // covers itself instead).
+    if (!waiting_for_saves_) {
+      for (const auto& window : windows_) window->hide();
+      notify_test_observer(Json{{"event", "windows-hidden"}});
+    }
+    // A copy of gigabytes or an import of thousands of events gives up, leaving
+    // nothing half done, rather than hold the end of the program for minutes.
+    request_stop();
+  };
+  steps.waiting = [this] {
+    // Saves keep failing: the page covers itself with what it waits for and the way to
+    // end without it, and the user has to see that.
+    waiting_for_saves_ = true;
+    for (const auto& window : windows_) {
+      window->show();
+      window->raise();
+      window->activateWindow();
+    }
+    notify_test_observer(Json{{"event", "waiting-for-saves"}});
+  };
+  steps.done = [this, code](bool dropped) {
+    waiting_for_saves_ = false;
+    for (const auto& window : windows_) window->hide();
+    // Given up by the user: the saves still queued behind the one running would each
+    // wait out the lock again before the program could end.
+    if (dropped) commands_->drop_queued();
+    commands_->close([this, code] { exit(code); });
+  };
+  wait_for_pending_saves(pages, kPageSilenceMs, std::move(steps));
 }
 
 void Application::quit_for_session_end(int code) {

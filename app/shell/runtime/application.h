@@ -40,7 +40,8 @@ using TestObserver = std::function<void(const Json&)>;
 // refused. The program hands the opener plugin's in here.
 using OutsideOpener = std::function<bool(const QUrl&)>;
 
-inline constexpr int kFlushTimeoutMs = 2000;
+// A page that answers nothing for this long at quit has no renderer left to send from.
+inline constexpr int kPageSilenceMs = 5000;
 inline constexpr int kSessionEndWaitMs = 5000;
 inline constexpr char kQuittingText[] = "the program is ending; the command was not run";
 
@@ -98,12 +99,16 @@ class Application : public ShellHost {
   void exit(int code);
   std::optional<int> requested_exit() const { return requested_exit_; }
 
-  // The one orderly way out: the pages send the saves they still hold back, then the
-  // windows are hidden and a long command still running is asked to stop; once the saves
-  // are answered (waited for at most kFlushTimeoutMs) the commands already sent run to
-  // their end, then exit(code). A second call while quitting does nothing.
+  // The one orderly way out: the pages send the saves they still hold, then the windows
+  // are hidden and a long command still running is asked to stop. A page whose saves
+  // keep failing is shown again, retrying them, until they are stored or the user gives
+  // them up; a page silent for kPageSilenceMs counts as done. Then the commands already
+  // sent run to their end (those still queued are dropped when saves were given up), then
+  // exit(code). A second call while quitting does nothing.
   void quit(int code);
   bool quitting() const { return quitting_; }
+  // Quitting waits for saves the page shows it waits for: the window must stay.
+  bool waiting_for_saves() const { return waiting_for_saves_; }
   // quit(code) for a session that is ending: returns once the program is ready to end,
   // or after kSessionEndWaitMs, since the session will not wait for ever.
   void quit_for_session_end(int code);
@@ -154,6 +159,7 @@ class Application : public ShellHost {
   std::optional<int> requested_exit_;
   bool loop_running_ = false;
   bool quitting_ = false;
+  bool waiting_for_saves_ = false;
   // Declared last: replies are handed back through `home_`, and the worker is joined
   // (what it still holds runs first) before `home_` and the state go away.
   std::unique_ptr<QObject> home_;

@@ -76,6 +76,15 @@ void CommandWorker::close(Job drained) {
   drained_ = std::move(drained);
 }
 
+void CommandWorker::drop_queued() {
+  std::deque<Job> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(queue_);
+  }
+  // Destroyed outside the lock: a job's captures may take time to let go.
+}
+
 bool CommandWorker::closed() const {
   std::lock_guard lock(mutex_);
   return closed_;

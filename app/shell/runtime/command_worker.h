@@ -32,6 +32,9 @@ class CommandWorker {
   // Takes no more jobs; `drained` runs on the home thread once every queued job has run
   // (at once when nothing is queued or running).
   void close(Job drained);
+  // Drops the jobs not yet started (their callers are never answered); the one running
+  // goes on to its end.
+  void drop_queued();
   bool closed() const;
 
  private:

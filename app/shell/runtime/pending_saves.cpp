@@ -9,28 +9,28 @@ namespace quelmora::shell {
 
 namespace {
 
-// runJavaScript hands back plain values only, not a promise's outcome: the page notes
-// the settling in a flag that is then polled.
-constexpr char kStartFlush[] = R"JS(
+// runJavaScript hands back plain values only, not a promise's outcome: the page keeps its
+// stage, which is then polled.
+constexpr char kBeginQuit[] = R"JS(
 (function () {
-  var flush = window.__quelmoraFlushPendingSaves;
-  if (typeof flush !== 'function') return false;
-  window.__quelmoraFlushSettled = false;
-  Promise.resolve()
-    .then(flush)
-    .then(function () {}, function () {})
-    .then(function () { window.__quelmoraFlushSettled = true; });
-  return true;
+  var begin = window.__quelmoraBeginQuit;
+  if (typeof begin !== 'function' || typeof window.__quelmoraQuitStage !== 'function') return false;
+  begin().then(function () {}, function () {});
+  return String(window.__quelmoraQuitStage());
 })()
 )JS";
-constexpr char kFlushSettled[] = "window.__quelmoraFlushSettled === true";
-constexpr int kPollIntervalMs = 20;
+constexpr char kQuitStage[] = R"JS(
+(function () {
+  try { return String(window.__quelmoraQuitStage()); } catch (e) { return 'done'; }
+})()
+)JS";
+constexpr int kPollIntervalMs = 50;
 
-struct Flush {
+struct Wait {
   int starting = 0;
   int waiting = 0;
-  std::function<void()> sent;
-  std::function<void()> done;
+  bool dropped = false;
+  QuitSteps steps;
 
   void one_started() {
     if (--starting == 0) all_sent();
@@ -39,60 +39,100 @@ struct Flush {
     if (--waiting == 0) finish();
   }
   void all_sent() {
-    if (auto call = std::exchange(sent, nullptr)) call();
+    if (auto call = std::exchange(steps.sent, nullptr)) call();
+  }
+  void page_waits() {
+    if (auto call = std::exchange(steps.waiting, nullptr)) call();
   }
   void finish() {
     all_sent();
-    if (auto call = std::exchange(done, nullptr)) call();
+    steps.waiting = nullptr;
+    if (auto call = std::exchange(steps.done, nullptr)) call(dropped);
   }
 };
 
-void poll(const std::shared_ptr<Flush>& flush, QPointer<QWebEnginePage> page) {
-  if (!flush->done) return;
-  if (!page) {
-    flush->one_settled();
+// One page's polling; `silence` ends the page's part when no answer comes back in time.
+struct PagePoll {
+  std::shared_ptr<Wait> wait;
+  QPointer<QWebEnginePage> page;
+  std::unique_ptr<QTimer> silence;
+  bool started = false;
+  bool settled = false;
+
+  void start() {
+    if (!std::exchange(started, true)) wait->one_started();
+  }
+  void settle() {
+    start();
+    if (std::exchange(settled, true)) return;
+    silence->stop();
+    wait->one_settled();
+  }
+};
+
+void poll(const std::shared_ptr<PagePoll>& poller) {
+  if (poller->settled || !poller->wait->steps.done) return;
+  if (!poller->page) {
+    poller->settle();
     return;
   }
-  page->runJavaScript(QString::fromLatin1(kFlushSettled), QWebEngineScript::MainWorld,
-                      [flush, page](const QVariant& settled) {
-                        if (settled.toBool()) {
-                          flush->one_settled();
-                        } else {
-                          QTimer::singleShot(kPollIntervalMs, [flush, page] { poll(flush, page); });
-                        }
-                      });
+  poller->page->runJavaScript(QString::fromLatin1(kQuitStage), QWebEngineScript::MainWorld,
+                              [poller](const QVariant& answer) {
+                                if (poller->settled) return;
+                                poller->silence->start();
+                                const QString stage = answer.toString();
+                                if (stage == QLatin1String("sending") || stage == QLatin1String("waiting")) {
+                                  if (stage == QLatin1String("waiting")) poller->wait->page_waits();
+                                  QTimer::singleShot(kPollIntervalMs, [poller] { poll(poller); });
+                                  return;
+                                }
+                                if (stage == QLatin1String("dropped")) poller->wait->dropped = true;
+                                poller->settle();
+                              });
 }
 
 }  // namespace
 
-void flush_pending_saves(const QList<QPointer<QWebEnginePage>>& pages, int timeout_ms, std::function<void()> sent,
-                         std::function<void()> done) {
-  auto flush = std::make_shared<Flush>();
-  flush->sent = std::move(sent);
-  flush->done = std::move(done);
+void wait_for_pending_saves(const QList<QPointer<QWebEnginePage>>& pages, int silence_ms, QuitSteps steps) {
+  auto wait = std::make_shared<Wait>();
+  wait->steps = std::move(steps);
   // Both released below, once every page has been asked.
-  flush->starting = 1;
-  flush->waiting = 1;
-  // The deadline keeps the flush alive even should a page never call back.
-  QTimer::singleShot(timeout_ms, [flush] { flush->finish(); });
+  wait->starting = 1;
+  wait->waiting = 1;
   for (const QPointer<QWebEnginePage>& page : pages) {
     if (!page) continue;
-    ++flush->starting;
-    ++flush->waiting;
-    // The script has called the page's flush by the time it answers: the saves it held
-    // are sent.
-    page->runJavaScript(QString::fromLatin1(kStartFlush), QWebEngineScript::MainWorld,
-                        [flush, page](const QVariant& started) {
-                          flush->one_started();
-                          if (started.toBool()) {
-                            poll(flush, page);
+    ++wait->starting;
+    ++wait->waiting;
+    auto poller = std::make_shared<PagePoll>();
+    poller->wait = wait;
+    poller->page = page;
+    poller->silence = std::make_unique<QTimer>();
+    poller->silence->setSingleShot(true);
+    poller->silence->setInterval(silence_ms);
+    // A page that never calls back (its renderer is gone) has nothing left to send.
+    QObject::connect(poller->silence.get(), &QTimer::timeout, [poller] {
+      poller->settle();
+    });
+    poller->silence->start();
+    // The script has called the page's quit by the time it answers: the saves it held are
+    // sent.
+    page->runJavaScript(QString::fromLatin1(kBeginQuit), QWebEngineScript::MainWorld,
+                        [poller](const QVariant& started) {
+                          if (poller->settled) return;
+                          // A page that already holds failed saves is seen before anything
+                          // is hidden.
+                          if (started.toString() == QLatin1String("waiting")) poller->wait->page_waits();
+                          poller->start();
+                          if (started.typeId() == QMetaType::QString) {
+                            poller->silence->start();
+                            poll(poller);
                           } else {
-                            flush->one_settled();
+                            poller->settle();
                           }
                         });
   }
-  flush->one_started();
-  flush->one_settled();
+  wait->one_started();
+  wait->one_settled();
 }
 
 }  // namespace quelmora::shell

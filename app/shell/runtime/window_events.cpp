@@ -18,6 +18,12 @@ void on_window_event(Application& app, ShellWindow& window, WindowEvent& event) 
 }
 
 void handle_close_request(Application& app, ShellWindow& window, WindowEvent& event, bool tray_is_reachable) {
+  // The window then shows what the end waits for and the way to end without it; hidden,
+  // with no tray to bring it back, the program would wait unseen.
+  if (app.waiting_for_saves()) {
+    event.prevent_close();
+    return;
+  }
   window.hide();
   event.prevent_close();
   // The window stays (hidden) while the program ends in order, like "종료" in the tray.

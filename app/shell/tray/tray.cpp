@@ -113,8 +113,9 @@ Status<std::string> setup_tray(Application& app) {
 
 void show_main_window(Application& app) {
   ShellWindow* window = app.get_window("main");
-  // A quitting program has taken its window away for good.
-  if (!window || app.quitting()) return;
+  // A quitting program has taken its window away for good, unless the end waits for saves
+  // the window shows.
+  if (!window || (app.quitting() && !app.waiting_for_saves())) return;
   // setVisible keeps the window's state, so a minimized window stays minimized.
   window->setVisible(true);
   if (window->isVisible() && !window->isMinimized() && !window->isActiveWindow()) {

@@ -87,7 +87,8 @@ describe('reliability', () => {
   // the notice must not lose it: "다시 시도" stores it at once, "닫기" leaves it for the quit.
   for (const [way, withNotice] of [
     ['"다시 시도"', async (app) => {
-      await app.page.click('.error-notice-retry');
+      // Pressed before the save goes again by itself, or after (then there is nothing left to press).
+      await app.page.evaluate(() => document.querySelector('.error-notice-retry')?.click());
       await app.page.waitForFunction(() => !document.querySelector('[role="alert"]'), { timeout: 15000 });
       const today = await app.page.evaluate(() => {
         const d = new Date();
@@ -128,7 +129,7 @@ describe('reliability', () => {
     });
   }
 
-  it('a note added behind another process\'s lock stays typed in its dialog and is stored when added again', () =>
+  it('a note added behind another process\'s lock stays typed in its dialog and is stored once, added again or by itself', () =>
     withApp(async (app) => {
       const { page } = app;
       const lock = await holdDatabaseWriteLock(app.dataDir);
@@ -147,7 +148,9 @@ describe('reliability', () => {
       }
       assert.equal(await page.$eval('.block-modal [data-item-title]', (t) => t.value), '잠긴 동안 쓴 메모');
       assert.equal(await page.$eval('.block-modal textarea', (t) => t.value), '설명 한 줄');
-      await page.click('.block-modal .dialog-buttons .primary');
+      // The dialog also sends its add again by itself, a moment after the failure: pressed
+      // while that is on its way, or after it, the note is still added once.
+      await page.evaluate(() => document.querySelector('.block-modal .dialog-buttons .primary')?.click());
       await page.waitForFunction(() => !document.querySelector('.block-modal'), { timeout: 15000 });
       const notes = await expectOk(app.readDatabase('get_brain_dump_items'));
       assert.deepEqual(

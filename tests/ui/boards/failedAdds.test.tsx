@@ -7,7 +7,7 @@ import { BrainDumpPanel } from '@/boards/BrainDumpPanel';
 import { KanbanPanel } from '@/boards/KanbanPanel';
 import { useItemsStore } from '@/boards/useItemsStore';
 import { useErrorNoticeStore } from '@/shared/reportError';
-import { holdCommands, lockCommands, LOCKED } from '../support/lockedCore';
+import { holdCommands, lockCommands, LOCKED_SHOWN } from '../support/lockedCore';
 import { FakeBoardCore } from './fakeBoardCore';
 
 const dialog = () => screen.queryByRole('dialog');
@@ -61,7 +61,7 @@ describe('an add the core refuses', () => {
     openNew();
     type('잠긴 동안 쓴 제목', '줄 하나\n줄 둘');
     fireEvent.click(addButton());
-    await within(dialog()!).findByText(`저장하지 못했습니다: ${LOCKED}`);
+    await within(dialog()!).findByText(`저장하지 못했습니다: ${LOCKED_SHOWN}`);
     expect(titleField().value).toBe('잠긴 동안 쓴 제목');
     expect(descriptionField().value).toBe('줄 하나\n줄 둘');
     expect(stored(core)).toEqual([]);

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { useItemsStore } from '@/boards/useItemsStore';
-import { sendPendingSave } from '@/client/pendingSaves';
+import { sendHeldSave } from '@/shared/heldSaves';
 import { useErrorNoticeStore } from '@/shared/reportError';
 import { useUndoStore } from '@/shared/useUndoStore';
 import { holdCommands, lockCommands, LOCKED } from '../support/lockedCore';
@@ -32,7 +32,7 @@ describe('a column order whose save failed', () => {
       items().reorderKanban('done', [...items().kanban.done].reverse());
       await vi.advanceTimersByTimeAsync(300);
     } },
-    { way: 'a retry of its kind', send: () => sendPendingSave('Failed to reorder kanban:') },
+    { way: 'a retry of its kind', send: () => sendHeldSave('Failed to reorder kanban:') },
     { way: 'the flush before the program ends', send: flushAtQuit },
   ])('is stored, as the column then stands, by $way', async ({ send }) => {
     vi.useFakeTimers();

@@ -5,7 +5,7 @@ import { ErrorNotices } from '@/frame/ErrorNotices';
 import { toDateKey } from '@/shared/dates';
 import { useUndoStore } from '@/shared/useUndoStore';
 import { useViewStore } from '@/shared/useViewStore';
-import { lockCommands, LOCKED } from '../support/lockedCore';
+import { lockCommands, LOCKED_SHOWN } from '../support/lockedCore';
 import { installFakeDayCore, localDate } from './fakeDayCore';
 
 const day = () => useDayStore.getState();
@@ -41,7 +41,7 @@ async function typedWhileLocked() {
   const row = day().priorities[0].id;
   act(() => day().updatePriority(row, 'text', '잠긴 동안 입력'));
   await act(() => vi.advanceTimersByTimeAsync(300));
-  expect(screen.getByRole('alert').textContent).toBe(`저장하지 못했습니다: ${LOCKED}다시 시도닫기`);
+  expect(screen.getByRole('alert').textContent).toBe(`저장하지 못했습니다: ${LOCKED_SHOWN}다시 시도닫기`);
   expect(core.priorities.get(TODAY)).toBeUndefined();
   return { core, lock };
 }
@@ -65,6 +65,7 @@ describe('priorities whose save failed', () => {
       },
     },
     { way: 'the flush before the program ends', closeFirst: true, send: flushAtQuit },
+    { way: 'themselves, a second after the failure', closeFirst: false, send: () => act(() => vi.advanceTimersByTimeAsync(1000)) },
   ])('are stored by $way once the database is free', async ({ closeFirst, send }) => {
     const { core, lock } = await typedWhileLocked();
     if (closeFirst) closeNotice();
@@ -181,7 +182,7 @@ describe('a time block whose save failed', () => {
     installFakeDayCore();
     render(<ErrorNotices />);
     await act(() => day().saveTimeBlock(block));
-    expect(screen.getByRole('alert').textContent).toBe('저장하지 못했습니다: the viewed day has not finished loading닫기');
+    expect(screen.getByRole('alert').textContent).toBe('저장하지 못했습니다: 데이터를 저장하는 중 문제가 생겼습니다 (the viewed day has not finished loading)닫기');
     expect(day().unsavedBlocks).toEqual({});
   });
 

@@ -11,6 +11,7 @@ import { installFakeDayCore } from '../day/fakeDayCore';
 import { installInvoke, type Handler } from '../support/invoke';
 
 const LOCKED = 'database is locked';
+const LOCKED_SHOWN = `다른 프로그램이 데이터 파일을 사용하고 있습니다 (${LOCKED})`;
 const block = { id: 'b1', startSlot: 10, endSlot: 12, title: 'Focus', category: 'work' };
 const note = { id: 'n1', text: 'n', done: false, description: '', attachments: '[]', createdAt: '' };
 const card = { id: 'c1', text: 'c', columnName: 'ready', sortOrder: 0, description: '', attachments: '[]', createdAt: '' };
@@ -78,7 +79,7 @@ describe('a failed change', () => {
     await act(run);
     expect(consoleError).toHaveBeenCalledWith(context, LOCKED);
     const notice = screen.getByRole('alert');
-    expect(notice.textContent).toBe(`저장하지 못했습니다: ${LOCKED}${keptToSendAgain ? '다시 시도' : ''}닫기`);
+    expect(notice.textContent).toBe(`저장하지 못했습니다: ${LOCKED_SHOWN}${keptToSendAgain ? '다시 시도' : ''}닫기`);
     fireEvent.click(screen.getByRole('button', { name: '닫기' }));
     expect(screen.queryByRole('alert')).toBeNull();
   });
@@ -91,7 +92,7 @@ describe('a failed change', () => {
     render(<ErrorNotices />);
     await act(() => useDayStore.getState().saveTimeBlock(block));
     await act(() => useDayStore.getState().deleteTimeBlock('other'));
-    expect(screen.getAllByRole('alert').map((n) => n.textContent)).toEqual([`저장하지 못했습니다: ${LOCKED}다시 시도닫기`]);
+    expect(screen.getAllByRole('alert').map((n) => n.textContent)).toEqual([`저장하지 못했습니다: ${LOCKED_SHOWN}다시 시도닫기`]);
     locked = false;
     await act(() => useDayStore.getState().saveTimeBlock(block));
     expect(screen.queryByRole('alert')).toBeNull();
@@ -108,8 +109,8 @@ describe('a failed change', () => {
     reason = 'database or disk is full';
     await act(() => useDayStore.getState().saveTimeBlock(block));
     expect(useErrorNoticeStore.getState().notices.map((n) => n.text)).toEqual([
-      '저장하지 못했습니다: disk I/O error',
-      '저장하지 못했습니다: database or disk is full',
+      '저장하지 못했습니다: 데이터 파일을 읽거나 쓰는 중 디스크 오류가 났습니다 (disk I/O error)',
+      '저장하지 못했습니다: 디스크에 남은 공간이 없습니다 (database or disk is full)',
     ]);
   });
 });

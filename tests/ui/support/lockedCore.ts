@@ -1,6 +1,8 @@
 import type { InvokeMock } from './invoke';
 
 export const LOCKED = 'database is locked';
+// How the notice names it: the cause in Korean, the core's text after it.
+export const LOCKED_SHOWN = `다른 프로그램이 데이터 파일을 사용하고 있습니다 (${LOCKED})`;
 
 export interface CoreLock {
   locked: boolean;

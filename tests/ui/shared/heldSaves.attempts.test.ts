@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { createSaveAttempts, type UnsavedMap } from '@/shared/unsavedChanges';
+import { createSaveAttempts, type UnsavedMap } from '@/shared/heldSaves';
 
 type Step = ['send', string] | ['fail', number] | ['store', number];
 

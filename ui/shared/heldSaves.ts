@@ -1,0 +1,260 @@
+import { create } from 'zustand';
+
+// Changes the screen shows but the core does not hold yet: saves that wait for a pause in
+// the user's changes (the priorities, a reordered column), and saves that failed (a locked
+// database, a full disk). Either would be lost if the program ended now. Every rule about
+// them lives here; the stores only say what they hold and how to send it.
+//
+// | case                 | rule                                                                |
+// |----------------------|---------------------------------------------------------------------|
+// | held                 | a failed save is kept, one entry per thing saved (a date's rows, a  |
+// |                      | column's order, a block, an item's text), until a send of it is     |
+// |                      | stored                                                              |
+// | newer wins           | a newer send of a held thing replaces what goes again; an older     |
+// |                      | answer never clears nor keeps over a newer send's                   |
+// | sent again           | with the next change of its kind; at once on "다시 시도"; and by     |
+// |                      | itself after RETRY_FIRST_MS, doubling up to RETRY_MAX_MS, until      |
+// |                      | stored                                                              |
+// | sent at quit         | every kind at once, waiting ones included; then every QUIT_RETRY_MS |
+// |                      | for as long as any is held, and the program ends once none is       |
+// | dropped              | only when the user says so: quitting without saving them, deleting  |
+// |                      | the thing, closing the dialog it was typed in                       |
+// | a sender that fails  | is that kind's own outcome: the others are still sent, and neither  |
+// |                      | a retry nor the quit flush rejects                                  |
+
+export const RETRY_FIRST_MS = 1000;
+export const RETRY_MAX_MS = 30000;
+export const QUIT_RETRY_MS = 1000;
+
+// ---- What one store keeps of its failed saves ----
+
+export interface Unsaved<T> {
+  value: T;
+  attempt: number;
+}
+
+export type UnsavedMap<T> = Readonly<Record<string, Unsaved<T>>>;
+
+export interface SaveAttempts {
+  // Numbers a send of `key`; later sends get higher numbers.
+  begin: (key: string) => number;
+  failed: <T>(map: UnsavedMap<T>, key: string, value: T, attempt: number) => UnsavedMap<T>;
+  stored: <T>(map: UnsavedMap<T>, key: string, attempt: number) => UnsavedMap<T>;
+}
+
+// Answers may come back in any order. A failure is kept only when no newer send of the same
+// thing is on its way (that one carries the newer state and decides); a success clears what
+// failed before it, never a failure of a send made after it.
+export function createSaveAttempts(): SaveAttempts {
+  let count = 0;
+  const newest = new Map<string, number>();
+  return {
+    begin: (key) => {
+      count += 1;
+      newest.set(key, count);
+      return count;
+    },
+    failed: (map, key, value, attempt) => {
+      if (newest.get(key) !== attempt) return map;
+      return { ...map, [key]: { value, attempt } };
+    },
+    stored: (map, key, attempt) => {
+      const kept = map[key];
+      if (kept === undefined || kept.attempt > attempt) return map;
+      const rest = { ...map };
+      delete rest[key];
+      return rest;
+    },
+  };
+}
+
+// A send of newer state for a kept thing: should the program end before its answer, what
+// goes out again is this newer state, never the older one that failed.
+export function withNewest<T>(map: UnsavedMap<T>, key: string, value: T): UnsavedMap<T> {
+  const kept = map[key];
+  return kept === undefined ? map : { ...map, [key]: { value, attempt: kept.attempt } };
+}
+
+export function hasUnsaved<T>(map: UnsavedMap<T>): boolean {
+  return Object.keys(map).length > 0;
+}
+
+// ---- The kinds of saves, and when they go out again ----
+
+// Sends at once all a store holds of one kind, waiting and failed; its outcome is the
+// store's to report (reportError / reportSuccess with the kind).
+type SendNow = () => Promise<unknown> | void;
+
+export interface HeldKind {
+  send: SendNow;
+  // What is held after a failure, named for the user ("2026-12-17의 우선순위").
+  held: () => string[];
+}
+
+// The kind is the failure message of its changes, as the notices know them.
+const kinds = new Map<string, HeldKind>();
+
+interface Retry {
+  timer: ReturnType<typeof setTimeout> | null;
+  delay: number;
+}
+const retries = new Map<string, Retry>();
+
+// 'running' until the shell asks the page to quit; 'sending' while the quit's flush is
+// answered; 'waiting' while saves are held after it; then the program may end: 'done'
+// with everything stored, 'dropped' when the user chose to quit without what is held.
+export type QuitStage = 'running' | 'sending' | 'waiting' | 'done' | 'dropped';
+
+export interface HeldItem {
+  kind: string;
+  name: string;
+}
+
+interface HeldSavesState {
+  quit: QuitStage;
+  // What is held, as last counted; with the core's text of each kind's last failure.
+  held: HeldItem[];
+  causes: Readonly<Record<string, string>>;
+}
+
+export const useHeldSavesStore = create<HeldSavesState>()(() => ({ quit: 'running', held: [], causes: {} }));
+
+function heldOf(kind: string): string[] {
+  try {
+    return kinds.get(kind)?.held() ?? [];
+  } catch {
+    return [];
+  }
+}
+
+// The quit's first sends are on their way: until they are answered, what they carry may
+// still fail and be held.
+let quitFlushing = false;
+
+function count(): HeldItem[] {
+  const held = [...kinds.keys()].flatMap((kind) => heldOf(kind).map((name) => ({ kind, name })));
+  const { quit } = useHeldSavesStore.getState();
+  const next: Partial<HeldSavesState> = { held };
+  if (quit === 'waiting' && held.length === 0 && !quitFlushing) next.quit = 'done';
+  useHeldSavesStore.setState(next);
+  return held;
+}
+
+// Answers a function that takes the kind away again (a dialog that closes).
+export function registerHeldSaves(kind: string, send: SendNow, held: () => string[]): () => void {
+  const entry: HeldKind = { send, held };
+  kinds.set(kind, entry);
+  return () => {
+    if (kinds.get(kind) !== entry) return;
+    kinds.delete(kind);
+    stopRetry(kind);
+    count();
+  };
+}
+
+export function canSendAgain(kind: string): boolean {
+  return heldOf(kind).length > 0;
+}
+
+// Never rejects: a sender that throws or rejects is that kind's failure alone.
+export function sendHeldSave(kind: string): Promise<void> {
+  const entry = kinds.get(kind);
+  if (!entry) return Promise.resolve();
+  return Promise.resolve()
+    .then(entry.send)
+    .then(
+      () => undefined,
+      (error: unknown) => {
+        console.error('Interface error:', error);
+      },
+    )
+    .then(() => {
+      count();
+    });
+}
+
+export function flushHeldSaves(): Promise<void> {
+  return Promise.all([...kinds.keys()].map(sendHeldSave)).then(() => undefined);
+}
+
+// Every kind's coming send by itself is called off (the quit starts its own schedule).
+export function stopSendingAgain(): void {
+  for (const kind of [...retries.keys()]) stopRetry(kind);
+}
+
+function stopRetry(kind: string): void {
+  const retry = retries.get(kind);
+  if (retry?.timer) clearTimeout(retry.timer);
+  retries.delete(kind);
+}
+
+// After a failed save of a kind that holds it: the kind goes again by itself, sooner while
+// the program is quitting.
+function sendAgainLater(kind: string): void {
+  const stage = useHeldSavesStore.getState().quit;
+  if (stage === 'dropped' || !canSendAgain(kind)) return;
+  const retry = retries.get(kind) ?? { timer: null, delay: RETRY_FIRST_MS };
+  if (retry.timer !== null) return;
+  const quitting = stage !== 'running';
+  const delay = quitting ? QUIT_RETRY_MS : retry.delay;
+  retry.delay = Math.min(retry.delay * 2, RETRY_MAX_MS);
+  retry.timer = setTimeout(() => {
+    retry.timer = null;
+    if (canSendAgain(kind)) void sendHeldSave(kind);
+    else stopRetry(kind);
+  }, delay);
+  retries.set(kind, retry);
+}
+
+// Called by the error report for every failed change of a kind.
+export function heldSaveFailed(kind: string, cause: string): void {
+  if (!kinds.has(kind)) return;
+  useHeldSavesStore.setState((s) => ({ causes: { ...s.causes, [kind]: cause } }));
+  count();
+  sendAgainLater(kind);
+}
+
+// Called by the error report once a kind has nothing failed left.
+export function heldSaveStored(kind: string): void {
+  if (!kinds.has(kind)) return;
+  if (!canSendAgain(kind)) stopRetry(kind);
+  count();
+}
+
+// ---- Quitting ----
+
+// The shell's quit: everything goes out at once; what still fails is then sent every
+// QUIT_RETRY_MS, and the page reports 'waiting' until it is stored or given up.
+// Saves that failed before are shown waited for at once: their sends may each wait out a
+// held lock again before answering.
+export function beginQuit(): Promise<void> {
+  if (useHeldSavesStore.getState().quit !== 'running') return Promise.resolve();
+  stopSendingAgain();
+  quitFlushing = true;
+  useHeldSavesStore.setState({ quit: count().length > 0 ? 'waiting' : 'sending' });
+  return flushHeldSaves().then(() => {
+    quitFlushing = false;
+    const held = count();
+    if (useHeldSavesStore.getState().quit === 'dropped') return;
+    useHeldSavesStore.setState({ quit: held.length === 0 ? 'done' : 'waiting' });
+    // A kind whose answer came before the stage changed went on the slower schedule.
+    for (const { kind } of held) {
+      stopRetry(kind);
+      sendAgainLater(kind);
+    }
+  });
+}
+
+// The user's word: the program ends without what is still held.
+export function quitWithoutSaving(): void {
+  stopSendingAgain();
+  useHeldSavesStore.setState({ quit: 'dropped' });
+}
+
+export function quitStage(): QuitStage {
+  return useHeldSavesStore.getState().quit;
+}
+
+window.__quelmoraFlushPendingSaves = flushHeldSaves;
+window.__quelmoraBeginQuit = beginQuit;
+window.__quelmoraQuitStage = quitStage;
