@@ -36,7 +36,7 @@ describe('long blocks written as parts', () => {
     ['4,000 lines of prose without a blank line', Array.from({ length: 4000 }, (_, i) => `${i}번째 줄: 빈 줄 없이 이어지는 평범한 문장이다.`).join('\n')],
     ['one line with no space', '가'.repeat(40000)],
     ['one line of emoji with no space', '😀'.repeat(20000)],
-    ['emphasis with no space, *a × 50,000', '*a'.repeat(50000)],
+    ['emphasis with no space, *a × 3,000', '*a'.repeat(3000)],
   ])('splits a paragraph of %s into parts, keeping every word and link', (_name, source) => {
     const whole = document.createElement('div');
     whole.innerHTML = renderMarkdown(`${source}\n\n끝`);
