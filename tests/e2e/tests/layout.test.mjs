@@ -1,6 +1,7 @@
 // The planner and the month statistics at the window's largest usual size and at its
-// smallest, in both themes (screenshots kept with the artifacts), and a save that fails
-// because another process holds the database: the page must say so.
+// smallest (the statistics also where their chart shows every second date), in both
+// themes (screenshots kept with the artifacts), and a save that fails because another
+// process holds the database: the page must say so.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
