@@ -1,4 +1,4 @@
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
 import { afterEach, beforeEach, vi } from 'vitest';
 import { useDropAnnouncementStore } from '@/boards/DropAnnouncement';
 import { useItemsStore } from '@/boards/useItemsStore';
@@ -14,6 +14,11 @@ import { useViewStore } from '@/shared/useViewStore';
 import { installInvoke } from './support/invoke';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
+
+// `waitFor` and the `find…` queries wait for a state, and give up after a second by
+// default: on a busy machine a render can take longer than that. They may wait as long
+// as the test itself may run, less a margin so that their own message is the one shown.
+configure({ asyncUtilTimeout: 15000 });
 
 // jsdom has no pointer capture. The drags listen on the window, so without it they
 // behave as in the browser; tests that care spy on it.

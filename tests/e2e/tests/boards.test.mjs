@@ -163,8 +163,8 @@ describe('boards in the real window', () => {
     const [note] = await db(app, 'get_brain_dump_items');
     const columnsBefore = await db(app, 'get_kanban_items');
     await page.click('.backlog-toggle');
-    await page.waitForSelector('.backlog-sidebar.open');
-    await new Promise((resolve) => setTimeout(resolve, 600));
+    // Its box is read once it has slid all the way in.
+    await page.waitForFunction(() => document.querySelector('.backlog-sidebar.open')?.getAnimations().length === 0);
     const slideOut = await (await page.$('.backlog-sidebar')).boundingBox();
     const hidden = await page.$$eval(
       '.kanban-col .kanban-item',

@@ -1,12 +1,13 @@
 // The planner and the month statistics at the window's largest usual size and at its
-// smallest, in both themes (screenshots kept with the artifacts), and a save that fails
-// because another process holds the database: the page must say so.
+// smallest (the statistics also where their chart shows every second date), in both
+// themes (screenshots kept with the artifacts), and a save that fails because another
+// process holds the database: the page must say so.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { expectOk, sleep, startApp, waitFor } from '../harness.mjs';
+import { expectOk, startApp, waitFor } from '../harness.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
@@ -14,6 +15,9 @@ const SIZES = [
   [1200, 800],
   [900, 600],
 ];
+// The month chart's row there is some 600 px wide: every second date is shown, the rates
+// on two lines.
+const STATS_SIZES = [...SIZES, [1400, 900]];
 const CATEGORIES = ['work', 'meeting', 'personal', 'study', 'health', 'etc'];
 
 async function openTab(page, label) {
@@ -36,7 +40,20 @@ async function setTheme(page, theme) {
 async function setSize(page, [width, height]) {
   await page.setViewport({ width, height });
   await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
-  await sleep(150);
+}
+
+// What follows a new size through observers and a render (text areas fitted to their
+// text, the chart's label step) takes as long as the machine needs: the figures are read
+// until they are what the test expects, and the last reading is what it asserts on, so a
+// failure still says what was wrong.
+async function settledFigures(read, fine, what) {
+  let last;
+  try {
+    await waitFor(async () => fine((last = await read())), { what });
+  } catch {
+    // The assertions on `last` tell what stayed wrong.
+  }
+  return last;
 }
 
 // Every word of visible text inside `root` lies on one line: a word broken across two
@@ -93,6 +110,7 @@ function statsFigures(page) {
     const rates = labels('[data-rate-label]');
     const dates = labels('[data-date-label]');
     const full = [...document.querySelectorAll('[data-rate-label]')].filter((l) => l.textContent === '100%').map((l) => rect(l));
+    const dated = [...document.querySelectorAll('[data-date-label]')].flatMap((l, i) => (getComputedStyle(l).visibility === 'visible' ? [i] : []));
     return {
       columnCount: columns.length,
       columnSpread: Math.max(...columns) - Math.min(...columns),
@@ -105,6 +123,9 @@ function statsFigures(page) {
       ratesShown: rates.length,
       fullOutside: full.filter((r) => r.top < chartCard.top || r.bottom > chartCard.bottom || r.left < chartCard.left || r.right > chartCard.right).length,
       fullCount: full.length,
+      // Columns from one shown date to the next, and the lines the rates stand on.
+      dateStep: dated.length > 1 ? dated[1] - dated[0] : 1,
+      rateLines: new Set(rates.map((l) => Math.round(l.top))).size,
     };
   });
 }
@@ -211,13 +232,17 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
       await setSize(page, size);
       for (const theme of ['light', 'dark']) {
         await setTheme(page, theme);
-        const figures = await plannerFigures(page);
         const label = `${size.join('x')} ${theme}`;
+        const figures = await settledFigures(
+          async () => ({ ...(await plannerFigures(page)), broken: await wordsBrokenAcrossLines(page, '.planner-grid') }),
+          (f) => f.pageOverflow === 0 && Math.abs(f.gridBottomGap) <= 1 && f.titleLines === 1 && f.clippedPriorities.length === 0 && f.broken.length === 0,
+          `the planner laid out at ${label}`,
+        );
         assert.equal(figures.pageOverflow, 0, `${label}: the planner is taller than the window`);
         assert.ok(Math.abs(figures.gridBottomGap) <= 1, `${label}: the planner ends ${figures.gridBottomGap}px from the bottom`);
         assert.equal(figures.titleLines, 1, `${label}: the time box title wraps`);
         assert.deepEqual(figures.clippedPriorities, [], `${label}: clipped priorities`);
-        assert.deepEqual(await wordsBrokenAcrossLines(page, '.planner-grid'), [], `${label}: words broken across lines`);
+        assert.deepEqual(figures.broken, [], `${label}: words broken across lines`);
         await app.screenshot(`layout-planner-${size.join('x')}-${theme}`);
       }
     }
@@ -231,7 +256,11 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
     const resting = await page.$eval('[data-block-id="l1"]', (b) => getComputedStyle(b).boxShadow);
     const box = await block.boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + 6);
-    await sleep(300);
+    // The shadow is read once the block is hovered and its transitions have ended.
+    await page.waitForFunction(() => {
+      const b = document.querySelector('[data-block-id="l1"]');
+      return b.matches(':hover') && b.getAnimations().length === 0;
+    });
     const [hovered, expected] = await page.$eval('[data-block-id="l1"]', (b) => {
       const probe = document.createElement('div');
       probe.style.boxShadow = 'var(--shadow-sm)';
@@ -270,12 +299,26 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
     await page.waitForSelector('.stats-view .stat-card');
     await page.click('.stats-view > div:first-child button:nth-child(2)');
     await page.waitForFunction((n) => document.querySelectorAll('[data-day-column]').length === n, {}, daysInMonth);
-    for (const size of SIZES) {
+    const fine = (f) =>
+      f.columnCount === daysInMonth &&
+      f.columnSpread <= 1 &&
+      Math.abs(f.blockWidths[0] - f.blockWidths[1]) <= 1 &&
+      f.rightmost <= f.windowWidth &&
+      f.wrapped.length === 0 &&
+      f.overlapping.length === 0 &&
+      f.labelledDays >= 8 &&
+      f.ratesShown === daysInMonth &&
+      f.fullCount > 0 &&
+      f.fullOutside === 0 &&
+      (f.dateStep === 1 || f.rateLines === f.dateStep);
+    const steps = [];
+    for (const size of STATS_SIZES) {
       await setSize(page, size);
       for (const theme of ['light', 'dark']) {
         await setTheme(page, theme);
-        const f = await statsFigures(page);
         const label = `${size.join('x')} ${theme}`;
+        const f = await settledFigures(() => statsFigures(page), fine, `the month chart laid out at ${label}`);
+        steps.push(f.dateStep);
         assert.equal(f.columnCount, daysInMonth);
         assert.ok(f.columnSpread <= 1, `${label}: day columns differ by ${f.columnSpread}px`);
         assert.ok(Math.abs(f.blockWidths[0] - f.blockWidths[1]) <= 1, `${label}: blocks ${f.blockWidths}`);
@@ -286,9 +329,13 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
         assert.equal(f.ratesShown, daysInMonth, `${label}: only ${f.ratesShown} rates shown`);
         assert.ok(f.fullCount > 0);
         assert.equal(f.fullOutside, 0, `${label}: a 100% label leaves its card`);
+        // Where the dates thin out, the rates keep lines of their own, as many as the
+        // columns from one shown date to the next.
+        if (f.dateStep > 1) assert.equal(f.rateLines, f.dateStep, `${label}: rates on ${f.rateLines} lines with a date every ${f.dateStep} columns`);
         await app.screenshot(`layout-stats-month-${size.join('x')}-${theme}`);
       }
     }
+    assert.ok(steps.includes(2), `the sizes tried show a date every ${[...new Set(steps)]} columns, never every second one`);
     await setSize(page, SIZES[0]);
     await setTheme(page, 'light');
     await openTab(page, '플래너');

@@ -17,6 +17,21 @@ import {
   withTimeout,
 } from '../harness.mjs';
 
+// The system calls of a thread asleep for a while (nanosleep, clock_nanosleep).
+const SLEEP_CALLS = { x64: ['35', '230'], arm64: ['101', '115'] }[process.arch] ?? [];
+
+// Whether the program's command thread (named "commands") is asleep: while a command
+// waits for another process's write lock, SQLite's busy handler sleeps between its tries;
+// an idle command thread waits for work on a futex instead.
+async function commandThreadAsleep(pid) {
+  const read = (file) => fs.readFile(file, 'utf8').catch(() => '');
+  for (const task of await fs.readdir(`/proc/${pid}/task`)) {
+    if ((await read(`/proc/${pid}/task/${task}/comm`)).trim() !== 'commands') continue;
+    return SLEEP_CALLS.includes((await read(`/proc/${pid}/task/${task}/syscall`)).split(' ')[0]);
+  }
+  return false;
+}
+
 describe('reliability', () => {
   // Two ways a command may wait: for a pipe (the core now refuses one at once) and for
   // the database's write lock held by another process (up to the core's busy timeout).
@@ -37,29 +52,36 @@ describe('reliability', () => {
           return {
             call: ['save_priorities', { date: '2031-01-01', priorities }],
             release: () => lock.release(),
+            waits: true,
             expected: { ok: true, value: null },
           };
         }],
       ];
       for (const [what, arrange] of waiters) {
-        const { call, release, expected } = await arrange();
+        const { call, release, waits, expected } = await arrange();
         let settled = false;
         const waiting = app.invoke(...call).finally(() => {
           settled = true;
         });
-        await sleep(300);
-        const state = await withTimeout(app.windowState(), 3000, `the window while ${what}`);
+        // The command is under way once it waits for the lock (a pipe is refused at once).
+        await waitFor(async () => settled || (await commandThreadAsleep(app.proc.pid)), { what: `${what} to wait` });
+        // A waiting command can end only when released; the window and the shell must
+        // answer before that, not queued behind it.
+        const waited = !settled;
+        if (waits) assert.ok(waited, `${what} ended before it was released`);
+        const probes = Promise.all([app.windowState(), app.invoke('plugin:notification|is_permission_granted')]);
+        probes.catch(() => {});  // awaited below, unless the order already failed the test
+        const first = waited ? await Promise.race([probes.then(() => 'the shell'), waiting.then(() => 'the command')]) : 'the shell';
+        assert.equal(first, 'the shell', `the window and the shell answered only after ${what} had ended`);
+        const [state, shellCall] = await probes;
         assert.equal(state.visible, true);
-        assert.deepEqual(
-          await withTimeout(app.invoke('plugin:notification|is_permission_granted'), 3000, `a shell call while ${what}`),
-          { ok: true, value: true },
-        );
+        assert.deepEqual(shellCall, { ok: true, value: true });
         // The program's own commands take their turn behind the waiting one, in order.
         const next = app.invoke('get_priorities', { date: '2031-01-01' });
         await release(() => settled);
-        const answer = await withTimeout(waiting, 8000, what);
+        const answer = await waiting;
         if (expected) assert.deepEqual(answer, expected, what);
-        const read = await withTimeout(next, 8000, 'get_priorities');
+        const read = await next;
         assert.deepEqual(read, { ok: true, value: expected ? priorities : [] }, what);
       }
     }));

@@ -104,3 +104,49 @@ describe('the board drag only targets what is in view', () => {
     expect(chosen).toContain('shown');
   });
 });
+
+// A card of a list whose visible box is 740-1160 × 146-426 px; the list's column lies far
+// from the pointer, so only whether the card is in view decides whether it is a target.
+describe('a card counts as a target only where it shares area with its list\'s visible box', () => {
+  const held = { x: 950, y: 280 };
+
+  function targetsWith(cardRect: ClientRect) {
+    const list = document.createElement('div');
+    for (const [key, value] of Object.entries(dropClip)) list.setAttribute(key, value);
+    list.getBoundingClientRect = () => DOMRect.fromRect({ x: 740, y: 146, width: 420, height: 280 });
+    const row = document.createElement('div');
+    const node = document.createElement('div');
+    row.append(node);
+    list.append(row);
+    document.body.append(list);
+    try {
+      const cardTarget = container('card', { type: 'kanban', column: 'ready', item: card('card', 'ready') });
+      cardTarget.node.current = node;
+      const all: [DroppableContainer, ClientRect][] = [[container('column-ready', { column: 'ready' }), rect(0, 0, 100, 100)], [cardTarget, cardRect]];
+      return boardCollision(() => false)({
+        active: { id: 'dragged', data: { current: {} }, rect: { current: { initial: null, translated: null } } },
+        collisionRect: rect(held.x - 110, held.y - 20, 220, 40),
+        droppableRects: new Map(all.map(([c, r]) => [c.id, r])),
+        droppableContainers: all.map(([c]) => c),
+        pointerCoordinates: held,
+      }).map((collision) => collision.id);
+    } finally {
+      list.remove();
+    }
+  }
+
+  it.each([
+    ['inside the list', true, rect(750, 200, 400, 50)],
+    ['across its top edge', true, rect(750, 120, 400, 50)],
+    ['across its bottom edge', true, rect(750, 400, 400, 50)],
+    ['1 px over its top edge', true, rect(750, 97, 400, 50)],
+    ['1 px over its left edge', true, rect(691, 200, 50, 50)],
+    ['touching its top edge from above', false, rect(750, 96, 400, 50)],
+    ['touching its bottom edge from below', false, rect(750, 426, 400, 50)],
+    ['touching its left edge from the left', false, rect(690, 200, 50, 50)],
+    ['touching its right edge from the right', false, rect(1160, 200, 50, 50)],
+    ['below the list, hidden by its scrolling', false, rect(750, 509, 400, 50)],
+  ])('a card %s is a target: %s', (_case, target, cardRect) => {
+    expect(targetsWith(cardRect).includes('card')).toBe(target);
+  });
+});
