@@ -4,42 +4,10 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { expectOk, withApp } from '../harness.mjs';
+import { sendRaw } from '../rawChannel.mjs';
 
 const TOO_LARGE = '보내는 내용이 너무 큽니다: 한 번에 800만 자까지 보낼 수 있습니다';
 const HUGE = 200_000_000;
-
-// Sends one call on the transport the page's scripts can reach, past the page's client,
-// and answers the reply the bridge signals for it, or the error the transport threw.
-async function sendRaw(page, command, argsChars) {
-  return page.evaluate(
-    (name, chars) =>
-      new Promise((resolve, reject) => {
-        const transport = window.qt.webChannelTransport;
-        const callId = 123456789;
-        const previous = transport.onmessage;
-        const timer = setTimeout(() => reject(new Error('no reply')), 60000);
-        transport.onmessage = (message) => {
-          previous.call(transport, message);
-          const data = typeof message.data === 'string' ? JSON.parse(message.data) : message.data;
-          if (data.type === 1 && data.object === 'quelmora' && Array.isArray(data.args) && data.args[0] === callId) {
-            transport.onmessage = previous;
-            clearTimeout(timer);
-            resolve({ ok: data.args[1], text: data.args[2] });
-          }
-        };
-        const text = JSON.stringify({ text: 'x'.repeat(chars - 11) });
-        try {
-          transport.send(JSON.stringify({ type: 6, object: 'quelmora', method: 'invoke', args: [callId, name, text], id: 5150 }));
-        } catch (error) {
-          transport.onmessage = previous;
-          clearTimeout(timer);
-          resolve({ thrown: `${error.name}: ${error.message}` });
-        }
-      }),
-    command,
-    argsChars,
-  );
-}
 
 describe('a call larger than the program takes', () => {
   it('is refused by the page\'s client and by the shell, stores nothing, and the window answers on', () =>
@@ -60,12 +28,12 @@ describe('a call larger than the program takes', () => {
       assert.deepEqual(await app.invoke('get_priorities', { date: '2031-01-01' }), { ok: true, value: [] });
 
       // On the transport a script can reach: refused before it leaves the page.
-      assert.deepEqual(await sendRaw(app.page, 'add_brain_dump_item', HUGE), { thrown: `RangeError: ${TOO_LARGE}` });
+      assert.deepEqual(await sendRaw(app.page, 'add_brain_dump_item', { textChars: HUGE }), { thrown: `RangeError: ${TOO_LARGE}` });
       assert.deepEqual(await app.invoke('get_priorities', { date: '2031-01-01' }), { ok: true, value: [] });
 
       // One unit over the limit, small enough to travel: the shell refuses it unparsed.
       const name = 'add_brain_dump_item';
-      assert.deepEqual(await sendRaw(app.page, name, 8_000_001 - name.length), { ok: false, text: TOO_LARGE });
+      assert.deepEqual(await sendRaw(app.page, name, { textChars: 8_000_001 - name.length }), { ok: false, text: TOO_LARGE });
       assert.deepEqual(await app.invoke('get_priorities', { date: '2031-01-01' }), { ok: true, value: [] });
 
       assert.equal(await notes(), before, 'nothing was stored');

@@ -3,34 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { withApp } from '../harness.mjs';
-
-// Sends one call straight over the channel's transport, bypassing the page's client, and
-// answers the reply the bridge signals for it.
-async function sendRaw(page, command, argsText) {
-  return page.evaluate(
-    (name, text) =>
-      new Promise((resolve, reject) => {
-        const transport = window.qt.webChannelTransport;
-        const callId = 987654321;
-        const previous = transport.onmessage;
-        const timer = setTimeout(() => reject(new Error('no reply')), 20000);
-        transport.onmessage = (message) => {
-          previous.call(transport, message);
-          const data = typeof message.data === 'string' ? JSON.parse(message.data) : message.data;
-          if (data.type === 1 && data.object === 'quelmora' && Array.isArray(data.args) && data.args[0] === callId) {
-            transport.onmessage = previous;
-            clearTimeout(timer);
-            resolve({ ok: data.args[1], text: data.args[2] });
-          }
-        };
-        transport.send(
-          JSON.stringify({ type: 6, object: 'quelmora', method: 'invoke', args: [callId, name, text], id: 424242 }),
-        );
-      }),
-    command,
-    argsText,
-  );
-}
+import { sendRaw } from '../rawChannel.mjs';
 
 describe('deeply nested arguments on the page\'s channel', () => {
   it('are refused with their reason, the window answers on, and 512 levels are still taken', () =>
