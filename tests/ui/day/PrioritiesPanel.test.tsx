@@ -9,6 +9,7 @@ import { useDayStore } from '@/day/useDayStore';
 import { todayKey } from '@/shared/dates';
 import { useSettingsStore } from '@/shared/useSettingsStore';
 import { useViewStore } from '@/shared/useViewStore';
+import { FakeResizeObserver } from '../support/fakeResizeObserver';
 import { installFakeDayCore, type FakeDayCore } from './fakeDayCore';
 
 const row = (id: string, text: string, done = false): Priority => ({ id, text, done });
@@ -195,28 +196,7 @@ describe('the carry-over dialog', () => {
   });
 });
 
-// jsdom lays nothing out and has no ResizeObserver: this one lets the test say when a
-// row has changed width, and the text's wrapped height is set by hand.
-class FakeResizeObserver {
-  static all: FakeResizeObserver[] = [];
-  targets: Element[] = [];
-  constructor(private readonly callback: ResizeObserverCallback) {
-    FakeResizeObserver.all.push(this);
-  }
-  observe(target: Element) {
-    this.targets.push(target);
-  }
-  unobserve() {}
-  disconnect() {
-    this.targets = [];
-  }
-  static resize(target: Element, width: number) {
-    for (const o of FakeResizeObserver.all.filter((x) => x.targets.includes(target))) {
-      o.callback([{ target, contentRect: { width } } as unknown as ResizeObserverEntry], o as unknown as ResizeObserver);
-    }
-  }
-}
-
+// The text's wrapped height is set by hand: jsdom lays nothing out.
 describe('a priority text in a column that narrows', () => {
   it('is fitted again to its wrapped height when the row changes width, though its text did not change', () => {
     FakeResizeObserver.all = [];
@@ -224,7 +204,7 @@ describe('a priority text in a column that narrows', () => {
     showRows([row('a', 'A long priority that wraps once the column is narrow')]);
     const area = screen.getByDisplayValue('A long priority that wraps once the column is narrow') as HTMLTextAreaElement;
     Object.defineProperty(area, 'scrollHeight', { configurable: true, get: () => 54 });
-    act(() => FakeResizeObserver.resize(area.closest('.priority-row')!, 180));
+    act(() => FakeResizeObserver.resize(180, area.closest('.priority-row')!));
     expect(area.style.height).toBe('54px');
     vi.unstubAllGlobals();
   });

@@ -1,31 +1,8 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DailyRateChart } from '@/stats/DailyRateChart';
+import { FakeResizeObserver } from '../support/fakeResizeObserver';
 import { day } from './records';
-
-// jsdom lays nothing out and has no ResizeObserver: this one lets the test give the
-// chart's row the width the window would.
-class FakeResizeObserver {
-  static all: FakeResizeObserver[] = [];
-  targets: Element[] = [];
-  constructor(private readonly callback: ResizeObserverCallback) {
-    FakeResizeObserver.all.push(this);
-  }
-  observe(target: Element) {
-    this.targets.push(target);
-  }
-  unobserve() {}
-  disconnect() {
-    this.targets = [];
-  }
-  static resize(width: number) {
-    for (const o of FakeResizeObserver.all) {
-      for (const target of o.targets) {
-        o.callback([{ target, contentRect: { width } } as unknown as ResizeObserverEntry], o as unknown as ResizeObserver);
-      }
-    }
-  }
-}
 
 // Rates of 100, 50 and 0 in turn: bars of three heights, so rates left on their bars
 // would stand at three heights, never on lines of their own.
