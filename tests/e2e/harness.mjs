@@ -482,3 +482,25 @@ export async function startTrayHost() {
 export async function xdotool(...args) {
   await run('xdotool', args.map(String));
 }
+
+// The program's visible top-level windows on the test display.
+export async function visibleWindows(pid) {
+  try {
+    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]);
+    return stdout.split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+// Opens the native save dialog with `open` (a click in the page), waits until it shows,
+// and saves to `target` through it as a user would: the offered name replaced by the
+// typed path, then Return.
+export async function saveThroughDialog(app, open, target) {
+  const windows = (await visibleWindows(app.proc.pid)).length;
+  await open();
+  await waitFor(async () => (await visibleWindows(app.proc.pid)).length > windows, { what: 'the save dialog' });
+  await xdotool('key', 'ctrl+a');
+  await xdotool('type', '--delay', 15, target);
+  await xdotool('key', 'Return');
+}

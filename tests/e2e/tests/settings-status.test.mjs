@@ -2,25 +2,11 @@
 // under the sections without moving the buttons above it, so a click aimed at one of them
 // after the report has gone still lands on it. The export goes through the native save
 // dialog, typed into with xdotool.
-import { execFile } from 'node:child_process';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { promisify } from 'node:util';
-import { startApp, waitFor, xdotool } from '../harness.mjs';
-
-const run = promisify(execFile);
-
-// The program's visible top-level windows on the test display.
-async function visibleWindows(pid) {
-  try {
-    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]);
-    return stdout.split('\n').filter(Boolean);
-  } catch {
-    return [];
-  }
-}
+import { saveThroughDialog, startApp } from '../harness.mjs';
 
 const BUTTONS = ['Outlook .ics 파일에서 일정 가져오기', 'JSON 백업', 'CSV 내보내기'];
 
@@ -68,17 +54,12 @@ describe('the settings view\'s status line in the real window', () => {
       const before = await buttonPlaces(page);
       assert.equal(before.report, null);
 
-      const windows = (await visibleWindows(app.proc.pid)).length;
       const json = await page.evaluate(() => {
         const r = [...document.querySelectorAll('.settings-view button')].find((b) => b.textContent === 'JSON 백업').getBoundingClientRect();
         return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
       });
-      await page.mouse.click(json.x, json.y);
-      await waitFor(async () => (await visibleWindows(app.proc.pid)).length > windows, { what: 'the save dialog' });
       const target = path.join(app.dir, `backup-${width}.json`);
-      await xdotool('key', 'ctrl+a');
-      await xdotool('type', '--delay', 15, target);
-      await xdotool('key', 'Return');
+      await saveThroughDialog(app, () => page.mouse.click(json.x, json.y), target);
 
       await page.waitForFunction(() => document.querySelector('.settings-view [role="status"]')?.textContent === 'JSON 내보내기 완료!', {
         polling: 'mutation',

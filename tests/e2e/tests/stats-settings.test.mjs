@@ -3,25 +3,11 @@
 // (theme, default category, reminders). The flows of import and export are covered by the
 // interface's unit tests; here one export goes through the native save dialog, typed into
 // with xdotool, to see where its report is drawn.
-import { execFile } from 'node:child_process';
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { promisify } from 'node:util';
-import { expectOk, startApp, waitFor, xdotool } from '../harness.mjs';
-
-const run = promisify(execFile);
-
-// The program's visible top-level windows on the test display.
-async function visibleWindows(pid) {
-  try {
-    const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--pid', String(pid)]);
-    return stdout.split('\n').filter(Boolean);
-  } catch {
-    return [];
-  }
-}
+import { expectOk, saveThroughDialog, startApp, waitFor } from '../harness.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
@@ -174,13 +160,12 @@ describe('the statistics and settings views in the real window', () => {
         });
       }).observe(view, { childList: true, subtree: true });
     });
-    const windows = (await visibleWindows(app.proc.pid)).length;
-    await page.evaluate(() => [...document.querySelectorAll('.settings-view button')].find((b) => b.textContent === 'JSON 백업').click());
-    await waitFor(async () => (await visibleWindows(app.proc.pid)).length > windows, { what: 'the save dialog' });
     const target = path.join(app.dir, 'backup-from-dialog.json');
-    await xdotool('key', 'ctrl+a');
-    await xdotool('type', '--delay', 15, target);
-    await xdotool('key', 'Return');
+    await saveThroughDialog(
+      app,
+      () => page.evaluate(() => [...document.querySelectorAll('.settings-view button')].find((b) => b.textContent === 'JSON 백업').click()),
+      target,
+    );
     const seen = await (await page.waitForFunction(() => window.__statusSeen, { timeout: 20000 })).jsonValue();
     assert.deepEqual(seen.viewport, [1200, 800]);
     assert.equal(seen.text, 'JSON 내보내기 완료!');
