@@ -11,7 +11,6 @@ interface Window {
 }
 
 interface Window {
-  __quelmoraFlushPendingSaves?: () => Promise<void>;
   __quelmoraBeginQuit?: () => Promise<void>;
   __quelmoraQuitStage?: () => string;
 }

@@ -255,6 +255,5 @@ export function quitStage(): QuitStage {
   return useHeldSavesStore.getState().quit;
 }
 
-window.__quelmoraFlushPendingSaves = flushHeldSaves;
 window.__quelmoraBeginQuit = beginQuit;
 window.__quelmoraQuitStage = quitStage;

@@ -4,6 +4,7 @@ import { BrainDumpModal } from '@/boards/BrainDumpModal';
 import { DESCRIPTION_MAX_BYTES } from '@/boards/descriptionLimit';
 import { KanbanCardModal } from '@/boards/KanbanCardModal';
 import { useItemsStore } from '@/boards/useItemsStore';
+import { flushHeldSaves } from '@/shared/heldSaves';
 import { commandNames, installInvoke, type InvokeMock } from '../support/invoke';
 import { board, card, note } from './boardFixtures';
 
@@ -277,7 +278,7 @@ describe('KanbanCardModal', () => {
     expect(useItemsStore.getState().kanban.ready[0].attachments).toBe('["1_a.txt"]');
     expect(Object.keys(useItemsStore.getState().unsavedWrites)).toEqual(['attachments:c1']);
     locked = false;
-    await act(() => window.__quelmoraFlushPendingSaves?.() ?? Promise.resolve());
+    await act(() => flushHeldSaves());
     expect(argsOf(invoke, 'update_kanban_attachments')).toEqual([
       { id: 'c1', attachments: '["1_a.txt"]' },
       { id: 'c1', attachments: '["1_a.txt"]' },

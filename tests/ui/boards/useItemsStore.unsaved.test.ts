@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { useItemsStore } from '@/boards/useItemsStore';
-import { sendHeldSave } from '@/shared/heldSaves';
+import { flushHeldSaves, sendHeldSave } from '@/shared/heldSaves';
 import { useErrorNoticeStore } from '@/shared/reportError';
 import { useUndoStore } from '@/shared/useUndoStore';
 import { holdCommands, lockCommands, LOCKED } from '../support/lockedCore';
@@ -8,7 +8,7 @@ import { FakeBoardCore } from './fakeBoardCore';
 
 const items = () => useItemsStore.getState();
 const notices = () => useErrorNoticeStore.getState().notices.map((n) => n.context);
-const flushAtQuit = () => window.__quelmoraFlushPendingSaves?.();
+const flushAtQuit = () => flushHeldSaves();
 
 // Boards loaded from a fake core whose saves fail while `lock.locked` holds.
 async function lockedBoards(commands: string[]) {

@@ -3,6 +3,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { useDayStore } from '@/day/useDayStore';
 import { ErrorNotices } from '@/frame/ErrorNotices';
 import { toDateKey } from '@/shared/dates';
+import { flushHeldSaves } from '@/shared/heldSaves';
 import { useUndoStore } from '@/shared/useUndoStore';
 import { useViewStore } from '@/shared/useViewStore';
 import { lockCommands, LOCKED_SHOWN } from '../support/lockedCore';
@@ -12,7 +13,7 @@ const day = () => useDayStore.getState();
 const TODAY = toDateKey(new Date());
 const OTHER_DAY = '2031-01-01';
 
-const flushAtQuit = () => act(() => window.__quelmoraFlushPendingSaves?.() ?? Promise.resolve());
+const flushAtQuit = () => act(() => flushHeldSaves());
 
 function closeNotice() {
   fireEvent.click(screen.getByRole('button', { name: '닫기' }));
@@ -127,7 +128,7 @@ describe('priorities whose save failed', () => {
     act(() => day().updatePriority(day().priorities[0].id, 'text', '더 새로운 입력'));
     await act(() => vi.advanceTimersByTimeAsync(300));
     expect(held).toHaveLength(1);
-    const quitting = window.__quelmoraFlushPendingSaves?.();
+    const quitting = flushHeldSaves();
     await act(() => vi.advanceTimersByTimeAsync(0));
     held.forEach((resume) => resume());
     await act(() => quitting ?? Promise.resolve());

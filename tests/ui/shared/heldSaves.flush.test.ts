@@ -3,6 +3,7 @@ import { useItemsStore } from '@/boards/useItemsStore';
 import type { KanbanItem } from '@/client/types';
 import { useDayStore } from '@/day/useDayStore';
 import { toDateKey } from '@/shared/dates';
+import { flushHeldSaves } from '@/shared/heldSaves';
 import { useViewStore } from '@/shared/useViewStore';
 import { installInvoke } from '../support/invoke';
 
@@ -30,7 +31,7 @@ describe('flushing the waiting saves before the program ends', () => {
     useItemsStore.getState().reorderKanban('ready', [card('b'), card('a')]);
 
     let settled = false;
-    const flush = window.__quelmoraFlushPendingSaves?.().then(() => {
+    const flush = flushHeldSaves().then(() => {
       settled = true;
     });
     await vi.advanceTimersByTimeAsync(0);
@@ -52,12 +53,12 @@ describe('flushing the waiting saves before the program ends', () => {
   it('settles at once when nothing is waiting, and a failed save does not hold it up', async () => {
     const invoke = installInvoke({ reorder_kanban_items: () => Promise.reject('database is locked') });
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
-    await window.__quelmoraFlushPendingSaves?.();
+    await flushHeldSaves();
     expect(invoke).not.toHaveBeenCalled();
 
     vi.useFakeTimers();
     useItemsStore.getState().reorderKanban('ready', [card('a')]);
-    await window.__quelmoraFlushPendingSaves?.();
+    await flushHeldSaves();
     expect(error).toHaveBeenCalledWith('Failed to reorder kanban:', 'database is locked');
   });
 });
