@@ -73,10 +73,9 @@ function patched(s: ItemWritesState, id: string, fields: ReturnType<typeof field
 
 // How a held change is named to the user while the program waits to store it.
 function heldName(s: ItemWritesState, write: ItemWrite): string {
-  const where = boardOf(s, currentId(s.replacedIds, write.itemId)) ?? write.source;
-  const item = where === 'brain_dump' ? '메모' : '카드';
-  if (write.what === 'text') return `${item} "${write.text}" 수정`;
   const id = currentId(s.replacedIds, write.itemId);
+  const item = (boardOf(s, id) ?? write.source) === 'brain_dump' ? '메모' : '카드';
+  if (write.what === 'text') return `${item} "${write.text}" 수정`;
   const record = [...s.brainDump, ...Object.values(s.kanban).flat()].find((i) => i.id === id);
   return record ? `${item} "${record.text}"의 첨부 파일 목록` : `${item}의 첨부 파일 목록`;
 }
