@@ -77,11 +77,11 @@ async function dialogFigures(page, selector = '.block-modal') {
       pageScrolls: document.scrollingElement.scrollHeight > innerHeight,
       buttons,
       description: description && { scrollHeight: description.scrollHeight, clientHeight: description.clientHeight },
-      attachments: rows && {
-        count: rows.querySelectorAll('[data-attachment]').length,
-        scrollHeight: rows.scrollHeight,
-        clientHeight: rows.clientHeight,
-        inView: inView(rect(rows)),
+      attachments: {
+        count: box.querySelectorAll('[data-attachment]').length,
+        scrollHeight: rows?.scrollHeight ?? 0,
+        clientHeight: rows?.clientHeight ?? 0,
+        inView: rows !== null && inView(rect(rows)),
       },
     };
   });
@@ -196,8 +196,8 @@ describe('dialogs inside the window', () => {
         const figures = await dialogFigures(page);
         t.diagnostic(`${attachedTitle(item)} at ${at}: height ${figures.height}, "저장" at y ${figures.buttons.find((b) => b.text === '저장').y}`);
         await app.screenshot(`dialog-${item.kind}-${item.count}-attachments-${size.join('x')}`);
-        assert.equal(figures.attachments.count, item.count, 'the attachments listed');
         assertFits(figures, attachedTitle(item));
+        assert.equal(figures.attachments.count, item.count, 'the attachments listed');
         assert.ok(figures.attachments.inView, 'the attachment list lies outside the window');
         assert.ok(figures.attachments.scrollHeight > figures.attachments.clientHeight, 'the attachment list does not scroll');
         assert.ok(figures.attachments.clientHeight >= 20, `the attachment list shows ${figures.attachments.clientHeight} px`);

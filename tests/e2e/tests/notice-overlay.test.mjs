@@ -51,6 +51,8 @@ describe('a failed save\'s notice while a priority is typed', () => {
     test(`${width} × ${height}: the priority field stays where it is, in focus and uncovered`, async () => {
       await page.setViewport({ width, height });
       await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, width, height);
+      // A notice left by an earlier case goes once its held rows are stored.
+      await page.waitForFunction(() => !document.querySelector('.error-notice'), { timeout: 60000 });
       await page.click(FIELD);
       const beforeNotice = await figures(page);
       assert.equal(beforeNotice.notice, null);
