@@ -41,7 +41,7 @@ export function AttachmentList({ attachments, onUpdate, readonly = false }: Atta
   };
 
   return (
-    <div style={{ marginTop: 'var(--space-3)' }}>
+    <div className={names.length > 0 ? 'attachment-list has-rows' : 'attachment-list'}>
       {!readonly && (
         <button
           type="button"
@@ -54,7 +54,7 @@ export function AttachmentList({ attachments, onUpdate, readonly = false }: Atta
         </button>
       )}
       {names.length > 0 && (
-        <div style={{ display: 'flex', flexDirection: 'column', gap: 'var(--space-1)', marginTop: 'var(--space-2)' }}>
+        <div className="attachment-list-rows">
           {names.map((name, index) => {
             const shown = displayedAttachmentName(name);
             return (

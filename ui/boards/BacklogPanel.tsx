@@ -9,6 +9,7 @@ import { CardList } from './CardList';
 import { EditCardDialog, NewCardDialog } from './CardDialogs';
 import { COLUMN_DROP_PREFIX } from './dragIdentity';
 import { columnCountStyle, columnHeaderStyle, columnLabelStyle, DROP_OUTLINE } from './KanbanColumn';
+import { BoardsLoadFailure } from './BoardsLoadFailure';
 import { useItemsStore } from './useItemsStore';
 
 const BACKLOG = 'backlog';
@@ -36,6 +37,7 @@ export function BacklogPanel() {
   const kanban = useItemsStore((s) => s.kanban);
   const backlog = columnItems(kanban, BACKLOG);
   const removeKanban = useItemsStore((s) => s.removeKanban);
+  const loadFailed = useItemsStore((s) => s.loadFailure !== null);
   const onRemove = useCallback((id: string, column: string) => void removeKanban(id, column), [removeKanban]);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [creating, setCreating] = useState(false);
@@ -64,24 +66,30 @@ export function BacklogPanel() {
           <span style={columnLabelStyle}>Backlog</span>
           <span style={columnCountStyle}>{backlog.length}</span>
         </div>
-        <CardList
-          columnKey={BACKLOG}
-          cards={backlog}
-          onRemove={onRemove}
-          onOpen={setOpenCard}
-          emptyHint={emptyHint}
-          style={isOver ? { ...listStyle, ...DROP_OUTLINE } : listStyle}
-          setDropNode={setNodeRef}
-          drawCards={drawCards}
-        />
-        <button
-          type="button"
-          className="planner-btn"
-          onClick={() => setCreating(true)}
-          style={{ width: '100%', fontSize: 'var(--text-sm)', marginTop: 'var(--space-2)' }}
-        >
-          + 추가
-        </button>
+        {loadFailed ? (
+          <BoardsLoadFailure />
+        ) : (
+          <>
+            <CardList
+              columnKey={BACKLOG}
+              cards={backlog}
+              onRemove={onRemove}
+              onOpen={setOpenCard}
+              emptyHint={emptyHint}
+              style={isOver ? { ...listStyle, ...DROP_OUTLINE } : listStyle}
+              setDropNode={setNodeRef}
+              drawCards={drawCards}
+            />
+            <button
+              type="button"
+              className="planner-btn"
+              onClick={() => setCreating(true)}
+              style={{ width: '100%', fontSize: 'var(--text-sm)', marginTop: 'var(--space-2)' }}
+            >
+              + 추가
+            </button>
+          </>
+        )}
       </aside>
       {openCard && <EditCardDialog card={openCard} column={BACKLOG} onClose={() => setOpenCard(null)} />}
       {creating && <NewCardDialog column={BACKLOG} onClose={() => setCreating(false)} />}

@@ -10,6 +10,7 @@ import { BRAIN_DUMP_DROP_ID, noteIdOfDrag } from './dragIdentity';
 import { useDraggedId } from './draggedId';
 import { DROP_OUTLINE } from './KanbanColumn';
 import { useScrollingDropTarget, VirtualRows } from './VirtualRows';
+import { BoardsLoadFailure } from './BoardsLoadFailure';
 import { useItemsStore } from './useItemsStore';
 
 const doNothing = () => {};
@@ -29,6 +30,7 @@ export function BrainDumpPanel() {
   const archiveBrainDump = useItemsStore((s) => s.archiveBrainDump);
   const brainDumpToKanban = useItemsStore((s) => s.brainDumpToKanban);
   const editable = useIsEditable();
+  const loadFailed = useItemsStore((s) => s.loadFailure !== null);
   const [openNote, setOpenNote] = useState<BrainDumpItem | null>(null);
   const [creating, setCreating] = useState(false);
   const { setNodeRef, isOver } = useDroppable({ id: BRAIN_DUMP_DROP_ID, data: { type: 'brain-dump-zone' } });
@@ -54,30 +56,36 @@ export function BrainDumpPanel() {
         data-brain-dump-drop=""
         style={{ maxHeight: 380, overflowY: 'auto', ...(isOver ? DROP_OUTLINE : {}) }}
       >
-        {brainDump.length === 0 && !editable && (
-          <div style={{ textAlign: 'center', padding: 'var(--space-4) 0', color: 'var(--text-tertiary)' }}>
-            <Inbox size={28} style={{ opacity: 0.3, marginBottom: 'var(--space-1)' }} />
-            <div style={{ fontSize: 'var(--text-sm)' }}>아이디어가 없습니다</div>
-          </div>
-        )}
-        <VirtualRows
-          items={brainDump}
-          rowKey={noteKey}
-          estimateSize={NOTE_ROW_ESTIMATE}
-          scrollRef={scrollRef}
-          keepKey={draggedNote}
-          renderRow={(note) => (
-            <BrainDumpRow
-              item={note}
-              onToggle={onToggle}
-              onRemove={onRemove}
-              onToKanban={onToKanban}
-              onOpen={setOpenNote}
+        {loadFailed ? (
+          <BoardsLoadFailure />
+        ) : (
+          <>
+            {brainDump.length === 0 && !editable && (
+              <div style={{ textAlign: 'center', padding: 'var(--space-4) 0', color: 'var(--text-tertiary)' }}>
+                <Inbox size={28} style={{ opacity: 0.3, marginBottom: 'var(--space-1)' }} />
+                <div style={{ fontSize: 'var(--text-sm)' }}>아이디어가 없습니다</div>
+              </div>
+            )}
+            <VirtualRows
+              items={brainDump}
+              rowKey={noteKey}
+              estimateSize={NOTE_ROW_ESTIMATE}
+              scrollRef={scrollRef}
+              keepKey={draggedNote}
+              renderRow={(note) => (
+                <BrainDumpRow
+                  item={note}
+                  onToggle={onToggle}
+                  onRemove={onRemove}
+                  onToKanban={onToKanban}
+                  onOpen={setOpenNote}
+                />
+              )}
             />
-          )}
-        />
-        {editable && (
-          <AddButton onClick={() => setCreating(true)} />
+            {editable && (
+              <AddButton onClick={() => setCreating(true)} />
+            )}
+          </>
         )}
       </div>
       {openNote && (

@@ -4,6 +4,7 @@ import type { KanbanItem } from '../client/types';
 import { KANBAN_COLUMNS, WORKFLOW_COLUMNS, columnItems, columnOfCard } from './boardColumns';
 import { EditCardDialog, NewCardDialog } from './CardDialogs';
 import { KanbanColumn } from './KanbanColumn';
+import { BoardsLoadFailure } from './BoardsLoadFailure';
 import { useItemsStore } from './useItemsStore';
 
 export interface KanbanPanelProps {
@@ -13,6 +14,7 @@ export interface KanbanPanelProps {
 export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
   const kanban = useItemsStore((s) => s.kanban);
   const removeKanban = useItemsStore((s) => s.removeKanban);
+  const loadFailed = useItemsStore((s) => s.loadFailure !== null);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [newColumn, setNewColumn] = useState<string | null>(null);
   const onRemove = useCallback((id: string, key: string) => void removeKanban(id, key), [removeKanban]);
@@ -25,19 +27,25 @@ export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
         <Kanban size={12} style={{ marginRight: 4, position: 'relative', top: 1 }} />
         Kanban
       </div>
-      <div className="kanban-board">
-        {columns.map((column) => (
-          <KanbanColumn
-            key={column.key}
-            columnKey={column.key}
-            label={column.label}
-            items={columnItems(kanban, column.key)}
-            onRemove={onRemove}
-            onAddNew={setNewColumn}
-            onOpen={setOpenCard}
-          />
-        ))}
-      </div>
+      {loadFailed ? (
+        <div className="section-card">
+          <BoardsLoadFailure />
+        </div>
+      ) : (
+        <div className="kanban-board">
+          {columns.map((column) => (
+            <KanbanColumn
+              key={column.key}
+              columnKey={column.key}
+              label={column.label}
+              items={columnItems(kanban, column.key)}
+              onRemove={onRemove}
+              onAddNew={setNewColumn}
+              onOpen={setOpenCard}
+            />
+          ))}
+        </div>
+      )}
       {openCard && (
         <EditCardDialog card={openCard} column={columnOfCard(kanban, openCard)} onClose={() => setOpenCard(null)} />
       )}

@@ -1,7 +1,8 @@
 import { create } from 'zustand';
 import { commandClient } from '../client/commandClient';
 import type { BrainDumpItem, ItemSource, KanbanBoard, KanbanItem } from '../client/types';
-import { noticeText, reportError, reportSuccess } from '../shared/reportError';
+import { failureCause } from '../shared/failureCause';
+import { coreText, noticeText, reportError, reportSuccess } from '../shared/reportError';
 import { ItemGoneError, useUndoStore } from '../shared/useUndoStore';
 import { columnItems, columnOf, emptyKanbanBoard, withColumn } from './boardColumns';
 import { createColumnOrders, withGivenOrders, type ColumnOrdersState } from './columnOrders';
@@ -12,6 +13,9 @@ export interface ItemsState extends ColumnOrdersState, ItemWritesState {
   brainDump: BrainDumpItem[];
   kanban: KanbanBoard;
   loaded: boolean;
+  // Why the last load of the boards failed, in the user's words; null once one succeeds.
+  // Until then the panels show it instead of lists that could be added to.
+  loadFailure: string | null;
   replacedIds: ReplacedIds;
   // Ids the core no longer holds in any table (deleted for good since a step was recorded).
   goneIds: ReadonlySet<string>;
@@ -190,6 +194,9 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     label: string,
     failure: string,
   ): Promise<string | null> => {
+    // The dialog stays open with what was typed until the boards have loaded.
+    const { loadFailure } = get();
+    if (loadFailure !== null) return noticeText(loadFailure);
     const linked = attachments !== undefined && attachments !== '[]' ? attachments : null;
     const link = async (id: string) => {
       if (linked === null) return;
@@ -296,6 +303,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     brainDump: [],
     kanban: emptyKanbanBoard(),
     loaded: false,
+    loadFailure: null,
     replacedIds: new Map(),
     pendingReorders: {},
     unsavedOrders: {},
@@ -310,10 +318,10 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
           commandClient.getBrainDumpItems(),
           commandClient.getKanbanItems(),
         ]);
-        showAfresh({ brainDump, kanban, loaded: true });
+        showAfresh({ brainDump, kanban, loaded: true, loadFailure: null });
       } catch (error) {
         reportError('Failed to load persistent data:', error);
-        set({ loaded: true });
+        set({ loaded: true, loadFailure: failureCause(coreText(error), 'load') });
       }
     },
 

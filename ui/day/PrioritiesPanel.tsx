@@ -6,6 +6,7 @@ import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
 import { priorityAnnouncements } from './priorityAnnouncements';
 import { AddButton } from '../shared/AddButton';
 import { useIsEditable } from '../shared/useIsEditable';
+import { DayLoadFailure } from './DayLoadFailure';
 import { priorityCompletionRate } from './priorityCompletionRate';
 import { moveRow } from './priorityOrder';
 import { PriorityRow } from './PriorityRow';
@@ -22,6 +23,7 @@ export function PrioritiesPanel() {
   const removePriority = useDayStore((s) => s.removePriority);
   const reorderPriorities = useDayStore((s) => s.reorderPriorities);
   const editable = useIsEditable();
+  const loadFailed = useDayStore((s) => s.loadFailure !== null);
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
 
   const [celebrating, setCelebrating] = useState(false);
@@ -93,34 +95,40 @@ export function PrioritiesPanel() {
         Top priorities
       </div>
       <div ref={card} className={celebrating ? 'section-card completion-celebrate' : 'section-card'}>
-        {priorities.length === 0 && (
-          <div
-            style={{
-              textAlign: 'center',
-              padding: 'var(--space-4) 0',
-              color: 'var(--text-tertiary)',
-            }}
-          >
-            <CircleCheck size={28} style={{ opacity: 0.3, marginBottom: 'var(--space-1)' }} />
-            <div style={{ fontSize: 'var(--text-sm)' }}>우선순위를 추가하세요</div>
-          </div>
-        )}
-        {editable ? (
-          <DndContext
-            sensors={sensors}
-            collisionDetection={closestCenter}
-            onDragEnd={onDragEnd}
-            accessibility={{ announcements: priorityAnnouncements(priorities), screenReaderInstructions: DRAG_INSTRUCTIONS }}
-          >
-            <SortableContext items={priorities.map((p) => p.id)} strategy={verticalListSortingStrategy}>
-              {rows}
-            </SortableContext>
-          </DndContext>
+        {loadFailed ? (
+          <DayLoadFailure />
         ) : (
-          rows
-        )}
-        {editable && priorities.length < MAX_PRIORITIES && (
-          <AddButton onClick={add} />
+          <>
+            {priorities.length === 0 && (
+              <div
+                style={{
+                  textAlign: 'center',
+                  padding: 'var(--space-4) 0',
+                  color: 'var(--text-tertiary)',
+                }}
+              >
+                <CircleCheck size={28} style={{ opacity: 0.3, marginBottom: 'var(--space-1)' }} />
+                <div style={{ fontSize: 'var(--text-sm)' }}>우선순위를 추가하세요</div>
+              </div>
+            )}
+            {editable ? (
+              <DndContext
+                sensors={sensors}
+                collisionDetection={closestCenter}
+                onDragEnd={onDragEnd}
+                accessibility={{ announcements: priorityAnnouncements(priorities), screenReaderInstructions: DRAG_INSTRUCTIONS }}
+              >
+                <SortableContext items={priorities.map((p) => p.id)} strategy={verticalListSortingStrategy}>
+                  {rows}
+                </SortableContext>
+              </DndContext>
+            ) : (
+              rows
+            )}
+            {editable && priorities.length < MAX_PRIORITIES && (
+              <AddButton onClick={add} />
+            )}
+          </>
         )}
       </div>
     </div>

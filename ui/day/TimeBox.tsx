@@ -24,6 +24,7 @@ import {
   sweptRange,
 } from './timeBoxGeometry';
 import { TimeBlockEditor } from './TimeBlockEditor';
+import { DayLoadFailure } from './DayLoadFailure';
 import { useDayStore } from './useDayStore';
 
 const SLOTS = Array.from({ length: SLOT_COUNT }, (_, k) => k);
@@ -62,6 +63,7 @@ function blockStyle(top: number, height: number, color: string, background: stri
 export function TimeBox() {
   const timeBlocks = useDayStore((s) => s.timeBlocks);
   const editable = useIsEditable();
+  const loadFailed = useDayStore((s) => s.loadFailure !== null);
   const { getNow } = useClock();
   const { isDark } = useTheme();
   const card = useRef<HTMLDivElement>(null);
@@ -88,7 +90,7 @@ export function TimeBox() {
     if (offset === null) return;
     card.current.scrollTop = offset;
     scrolled.current = true;
-  }, [editable, getNow]);
+  }, [editable, getNow, loadFailed]);
 
   const startSweep = (event: ReactPointerEvent, slot: number) => {
     if (!editable || event.button !== 0) return;
@@ -168,71 +170,79 @@ export function TimeBox() {
           ))}
         </span>
       </div>
-      <div ref={card} className={busy ? 'section-card time-box-card dragging' : 'section-card time-box-card'} data-time-box="">
-        <div ref={layer} className="time-box-layer">
-          {SLOTS.map((k) => (
-            <div
-              key={k}
-              data-slot={k}
-              className={k % 2 === 0 ? 'time-slot hour-start' : 'time-slot'}
-              onPointerDown={(event) => startSweep(event, k)}
-              onDoubleClick={() => {
-                if (editable) openNewBlock(doubleClickRange(k));
-              }}
-            >
-              <span className="time-slot-label">{hourLabel(k)}</span>
-              <span className="time-slot-fill" />
-            </div>
-          ))}
-          {dragRange && moved && (
-            <div
-              className="time-box-sweep"
-              data-drag-range=""
-              style={{
-                top: Math.min(dragRange.startSlot, dragRange.currentSlot) * SLOT_HEIGHT,
-                height: (Math.abs(dragRange.currentSlot - dragRange.startSlot) + 1) * SLOT_HEIGHT,
-              }}
-            />
-          )}
-          {timeBlocks.map((block) => {
-            const category = categoryOf(block.category);
-            const end = resize?.blockId === block.id ? resize.currentEnd : block.endSlot;
-            const height = blockHeight(block.startSlot, end);
-            return (
-              <div
-                key={block.id}
-                className={editable ? 'time-block editable' : 'time-block'}
-                data-block-id={block.id}
-                style={blockStyle(blockTop(block.startSlot), height, category.color, blockBackground(category.color, isDark))}
-                onClick={() => {
-                  if (resizeJustEnded.current) return;
-                  if (editable && resize === null) useDayStore.getState().setEditBlock({ ...block });
-                }}
-                onContextMenu={(event) => showBlockMenu(event, block)}
-              >
-                <div className="time-block-title">{block.title}</div>
-                {showsTimes(height) && (
-                  <div className="time-block-times">
-                    {slotLabel(block.startSlot)} – {slotLabel(end)}
-                  </div>
-                )}
-                {editable && (
-                  <div
-                    className="time-block-handle"
-                    data-resize-handle=""
-                    onPointerDown={(event) => startResize(event, block)}
-                    onClick={(event) => event.stopPropagation()}
-                  >
-                    <span className="time-block-handle-bar" />
-                  </div>
-                )}
-              </div>
-            );
-          })}
-          {editable && <NowLine getNow={getNow} />}
+      {loadFailed ? (
+        <div className="section-card">
+          <DayLoadFailure />
         </div>
-      </div>
-      {editable && <div className="time-box-hint">드래그로 생성 · 더블클릭으로 추가 · 하단 드래그로 리사이즈</div>}
+      ) : (
+        <>
+          <div ref={card} className={busy ? 'section-card time-box-card dragging' : 'section-card time-box-card'} data-time-box="">
+            <div ref={layer} className="time-box-layer">
+              {SLOTS.map((k) => (
+                <div
+                  key={k}
+                  data-slot={k}
+                  className={k % 2 === 0 ? 'time-slot hour-start' : 'time-slot'}
+                  onPointerDown={(event) => startSweep(event, k)}
+                  onDoubleClick={() => {
+                    if (editable) openNewBlock(doubleClickRange(k));
+                  }}
+                >
+                  <span className="time-slot-label">{hourLabel(k)}</span>
+                  <span className="time-slot-fill" />
+                </div>
+              ))}
+              {dragRange && moved && (
+                <div
+                  className="time-box-sweep"
+                  data-drag-range=""
+                  style={{
+                    top: Math.min(dragRange.startSlot, dragRange.currentSlot) * SLOT_HEIGHT,
+                    height: (Math.abs(dragRange.currentSlot - dragRange.startSlot) + 1) * SLOT_HEIGHT,
+                  }}
+                />
+              )}
+              {timeBlocks.map((block) => {
+                const category = categoryOf(block.category);
+                const end = resize?.blockId === block.id ? resize.currentEnd : block.endSlot;
+                const height = blockHeight(block.startSlot, end);
+                return (
+                  <div
+                    key={block.id}
+                    className={editable ? 'time-block editable' : 'time-block'}
+                    data-block-id={block.id}
+                    style={blockStyle(blockTop(block.startSlot), height, category.color, blockBackground(category.color, isDark))}
+                    onClick={() => {
+                      if (resizeJustEnded.current) return;
+                      if (editable && resize === null) useDayStore.getState().setEditBlock({ ...block });
+                    }}
+                    onContextMenu={(event) => showBlockMenu(event, block)}
+                  >
+                    <div className="time-block-title">{block.title}</div>
+                    {showsTimes(height) && (
+                      <div className="time-block-times">
+                        {slotLabel(block.startSlot)} – {slotLabel(end)}
+                      </div>
+                    )}
+                    {editable && (
+                      <div
+                        className="time-block-handle"
+                        data-resize-handle=""
+                        onPointerDown={(event) => startResize(event, block)}
+                        onClick={(event) => event.stopPropagation()}
+                      >
+                        <span className="time-block-handle-bar" />
+                      </div>
+                    )}
+                  </div>
+                );
+              })}
+              {editable && <NowLine getNow={getNow} />}
+            </div>
+          </div>
+          {editable && <div className="time-box-hint">드래그로 생성 · 더블클릭으로 추가 · 하단 드래그로 리사이즈</div>}
+        </>
+      )}
       <TimeBlockEditor />
     </div>
   );

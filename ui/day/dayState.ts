@@ -15,6 +15,9 @@ export interface HeldDaySlice {
   dayKey: string | null;
   // The newest load still waiting for its reply; older replies are dropped.
   pendingLoad: PendingLoad | null;
+  // Why the newest finished load failed, in the user's words; null once one succeeds.
+  // Until then the day's panels show this instead of rows that could be typed over.
+  loadFailure: string | null;
   loadDay: (dateKey: string) => Promise<void>;
 }
 

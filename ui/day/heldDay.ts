@@ -1,7 +1,8 @@
 import type { StateCreator } from 'zustand';
 import { commandClient } from '../client/commandClient';
 import { toDateKey } from '../shared/dates';
-import { reportError } from '../shared/reportError';
+import { failureCause } from '../shared/failureCause';
+import { coreText, reportError } from '../shared/reportError';
 import { useViewStore } from '../shared/useViewStore';
 import { blankDayRows } from './blankPriority';
 import type { DayState, HeldDaySlice, PendingLoad } from './dayState';
@@ -21,6 +22,7 @@ export const createHeldDaySlice: StateCreator<DayState, [], [], HeldDaySlice> = 
   loaded: false,
   dayKey: null,
   pendingLoad: null,
+  loadFailure: null,
 
   loadDay: async (dateKey) => {
     // Typing not yet sent belongs to the rows on screen; it goes out now, before the
@@ -45,11 +47,15 @@ export const createHeldDaySlice: StateCreator<DayState, [], [], HeldDaySlice> = 
         loaded: true,
         dayKey: dateKey,
         pendingLoad: null,
+        loadFailure: null,
       });
     } catch (error) {
       reportError('Failed to load day:', error);
       if (get().pendingLoad !== load) return;
-      set({ loaded: true, pendingLoad: null });
+      // The rows still held belong to an earlier load, maybe of another date, and the
+      // day asked for is unknown: no date is held, so nothing is written until a load
+      // succeeds.
+      set({ loaded: true, pendingLoad: null, dayKey: null, loadFailure: failureCause(coreText(error), 'load') });
     }
   },
 });

@@ -8,11 +8,13 @@ import { useDayStore } from './useDayStore';
 const NEW_BLOCK_START_SLOT = 10;
 const NEW_BLOCK_END_SLOT = 12;
 
-// Opens the editor on a fresh block; a day that may not be changed is left alone.
+// Opens the editor on a fresh block; a day that may not be changed, or whose load failed,
+// is left alone.
 export function openNewTimeBlock(): void {
   const { viewDate } = useViewStore.getState();
   const { privilegedMode, defaultCategory } = useSettingsStore.getState();
   if (!isEditableDate(viewDate, privilegedMode)) return;
+  if (useDayStore.getState().loadFailure !== null) return;
   useDayStore.getState().setEditBlock({
     id: makeId(),
     startSlot: NEW_BLOCK_START_SLOT,

@@ -1,20 +1,17 @@
-import { useLayoutEffect, useRef } from 'react';
 import type { StatusMessage } from './statusMessage';
 
 // The shown line and the unseen one share one cell: the room is the taller of the two.
-const slotStyle = { display: 'grid' } as const;
+// The cell sticks to the bottom of the scrolling view while its place lies below it, so
+// a report is seen without the view scrolling under the pointer; clicks pass through the
+// cell to whatever it lies over.
+const slotStyle = { display: 'grid', position: 'sticky', bottom: 0, pointerEvents: 'none' } as const;
 const lineStyle = { gridArea: '1 / 1', textAlign: 'center', padding: 'var(--space-2) var(--space-4)', fontSize: 'var(--text-base)' } as const;
 const roomStyle = { ...lineStyle, visibility: 'hidden' } as const;
 
-// The line sits under all six sections, below the fold of a window of ordinary height:
-// each report is brought into view before it is painted, or it would come and go unseen.
+// The line sits under all six sections, below the fold of a window of ordinary height.
 // Its room stays while no report is shown (an unseen line of the same kind holds it), so
-// that a report going away moves nothing: the next click lands where the user aimed.
+// that a report coming or going moves nothing: the next click lands where the user aimed.
 export function StatusLine({ message }: { message: StatusMessage }) {
-  const line = useRef<HTMLDivElement>(null);
-  useLayoutEffect(() => {
-    line.current?.scrollIntoView?.({ block: 'nearest' });
-  }, [message]);
   return (
     <div style={slotStyle}>
       <div aria-hidden="true" className="badge badge-success" style={roomStyle}>
@@ -22,7 +19,6 @@ export function StatusLine({ message }: { message: StatusMessage }) {
       </div>
       {message.text !== '' && (
         <div
-          ref={line}
           role="status"
           className={`badge ${message.type === 'error' ? 'badge-danger' : 'badge-success'}`}
           style={lineStyle}

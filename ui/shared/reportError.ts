@@ -8,7 +8,8 @@ import { canSendAgain, heldSaveFailed, heldSaveStored } from './heldSaves';
 // holds nothing; it stays until the user closes it or the same kind of change succeeds.
 // Where the store keeps the failed change, it goes again by itself (shared/heldSaves) and
 // the notice offers to send it at once.
-// Failed loads keep the screen as it was and need no notice of their own.
+// A failed load of the day or the boards is shown by the panels it left without rows
+// (shared/LoadFailure), not by a notice.
 const CONSOLE_ONLY = new Set([
   'Failed to load day:',
   'Failed to load persistent data:',

@@ -1,6 +1,7 @@
 // Every dialog of the page stays inside the window at its usual size and at its smallest:
-// a card or note with a long description keeps its heading and its buttons in view, its
-// description scrolls inside the dialog, and a real click on "저장" where it is drawn saves.
+// a card or note with a long description, or with many attachments, keeps its heading and
+// its buttons in view, its description and its attachments scroll inside the dialog, and a
+// real click on "저장" where it is drawn saves.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { centreOf, expectOk, startApp, waitFor } from '../harness.mjs';
@@ -23,6 +24,16 @@ const LONG_DESCRIPTION = [
 
 const CARD = 'long card';
 const NOTE = 'long note';
+
+// Items with many attachments and the long description besides. Stored names need no
+// file behind them for the list to show them.
+const ATTACHED = [
+  { kind: 'card', count: 17, column: 'inProgress' },
+  { kind: 'card', count: 60, column: 'review' },
+  { kind: 'note', count: 60 },
+];
+const attachedTitle = ({ kind, count }) => `${kind} with ${count} attachments`;
+const storedNames = (count) => JSON.stringify(Array.from({ length: count }, (_, i) => `1700000000${i}_첨부 파일 ${i + 1}.pdf`));
 
 // Each case starts with no dialog open (a failed case may leave one), at the given size.
 async function setSize(page, [width, height]) {
@@ -47,9 +58,16 @@ async function dialogFigures(page, selector = '.block-modal') {
       .map((b) => {
         const r = rect(b);
         const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-        return { text: b.textContent, y: Math.round(r.top), inView: inView(r), onTop: hit !== null && b.contains(hit) };
+        return {
+          text: b.textContent || b.getAttribute('aria-label'),
+          y: Math.round(r.top),
+          inView: inView(r),
+          onTop: hit !== null && b.contains(hit),
+          inList: b.closest('.attachment-list-rows') !== null,
+        };
       });
     const description = box.querySelector('.item-dialog-description');
+    const rows = box.querySelector('.attachment-list-rows');
     return {
       height: Math.round(outer.height),
       top: Math.round(outer.top),
@@ -59,6 +77,12 @@ async function dialogFigures(page, selector = '.block-modal') {
       pageScrolls: document.scrollingElement.scrollHeight > innerHeight,
       buttons,
       description: description && { scrollHeight: description.scrollHeight, clientHeight: description.clientHeight },
+      attachments: {
+        count: box.querySelectorAll('[data-attachment]').length,
+        scrollHeight: rows?.scrollHeight ?? 0,
+        clientHeight: rows?.clientHeight ?? 0,
+        inView: rows !== null && inView(rect(rows)),
+      },
     };
   });
 }
@@ -66,7 +90,8 @@ async function dialogFigures(page, selector = '.block-modal') {
 function assertFits(figures, what) {
   assert.ok(figures.inView, `${what}: the dialog lies at ${figures.top}..${figures.bottom}, outside the window ${figures.window}`);
   assert.equal(figures.pageScrolls, false, `${what}: the window scrolls`);
-  const outside = figures.buttons.filter((b) => !b.inView || !b.onTop).map((b) => `${b.text}@${b.y}`);
+  // The rows of a long attachment list scroll inside it: their buttons may lie beyond it.
+  const outside = figures.buttons.filter((b) => !b.inList && (!b.inView || !b.onTop)).map((b) => `${b.text}@${b.y}`);
   assert.deepEqual(outside, [], `${what}: buttons out of view or covered`);
 }
 
@@ -105,6 +130,18 @@ describe('dialogs inside the window', () => {
     page = app.page;
     await expectOk(app.invoke('add_kanban_item', { text: CARD, column: 'ready', description: LONG_DESCRIPTION }));
     await expectOk(app.invoke('add_brain_dump_item', { text: NOTE, description: LONG_DESCRIPTION }));
+    for (const item of ATTACHED) {
+      const text = attachedTitle(item);
+      if (item.kind === 'card') {
+        const card = await expectOk(app.invoke('add_kanban_item', { text, column: item.column, description: LONG_DESCRIPTION }));
+        await expectOk(app.invoke('update_kanban_attachments', { id: card.id, attachments: storedNames(item.count) }));
+        item.selector = `.kanban-col[data-column="${item.column}"] .kanban-item`;
+      } else {
+        const note = await expectOk(app.invoke('add_brain_dump_item', { text, description: LONG_DESCRIPTION }));
+        await expectOk(app.invoke('update_brain_dump_attachments', { id: note.id, attachments: storedNames(item.count) }));
+        item.selector = `[data-brain-dump-id="${note.id}"] div[style*="cursor: pointer"]`;
+      }
+    }
     await page.reload();
     await app.waitForInterface();
     await page.waitForSelector('.kanban-col[data-column="ready"] .kanban-item');
@@ -151,6 +188,31 @@ describe('dialogs inside the window', () => {
       await clickButton(page, '취소');
       await dialogGone(page);
     });
+
+    for (const item of ATTACHED) {
+      test(`${at}: a ${attachedTitle(item)} and a long description keeps "저장" in view; the list scrolls inside the dialog`, async (t) => {
+        await setSize(page, size);
+        await openItem(page, item.selector);
+        const figures = await dialogFigures(page);
+        t.diagnostic(`${attachedTitle(item)} at ${at}: height ${figures.height}, "저장" at y ${figures.buttons.find((b) => b.text === '저장').y}`);
+        await app.screenshot(`dialog-${item.kind}-${item.count}-attachments-${size.join('x')}`);
+        assertFits(figures, attachedTitle(item));
+        assert.equal(figures.attachments.count, item.count, 'the attachments listed');
+        assert.ok(figures.attachments.inView, 'the attachment list lies outside the window');
+        assert.ok(figures.attachments.scrollHeight > figures.attachments.clientHeight, 'the attachment list does not scroll');
+        assert.ok(figures.attachments.clientHeight >= 20, `the attachment list shows ${figures.attachments.clientHeight} px`);
+        // Its last entry can be scrolled to within the list, and its cross takes a click there.
+        await page.$eval('.block-modal .attachment-list-rows', (rows) => {
+          rows.scrollTop = rows.scrollHeight;
+        });
+        const last = await dialogFigures(page);
+        const cross = last.buttons.filter((b) => b.inList).at(-1);
+        assert.ok(cross.inView && cross.onTop, `the last entry's cross at y ${cross.y} cannot be clicked`);
+        assertFits(last, `${attachedTitle(item)} scrolled to its last entry`);
+        await clickButton(page, '취소');
+        await dialogGone(page);
+      });
+    }
 
     test(`${at}: the add dialogs, the block editor and the palette`, async () => {
       await setSize(page, size);

@@ -140,7 +140,9 @@ function noticeFigures(page) {
     const notices = box(document.querySelector('.error-notices'));
     const header = document.querySelector('.app-header');
     const badges = [...header.querySelectorAll('.badge')];
-    const covered = [header, ...badges, document.querySelector('.planner-grid')]
+    // The notices float over the header's quote and clock: the date, the badges, the
+    // priorities and an open dialog stay uncovered.
+    const covered = [header.querySelector('span'), ...badges, ...document.querySelectorAll('.priority-row, .block-modal')]
       .filter((e) => meet(notices, box(e)))
       .map((e) => e.textContent.trim() || e.className);
     const close = box(document.querySelector('.error-notice-close'));

@@ -74,4 +74,48 @@ describe('the settings view\'s status line in the real window', () => {
       JSON.parse(await fs.readFile(target, 'utf8'));
     });
   }
+
+  test('1200 × 800: a report below the fold shows in view without scrolling the view under the pointer', async () => {
+    await page.setViewport({ width: 1200, height: 800 });
+    await page.waitForFunction(() => innerWidth === 1200 && innerHeight === 800);
+    // The tab opened afresh, at its top, where the export buttons are in view and the
+    // line of reports lies below the window's edge.
+    await page.click('.sidebar-nav button[aria-label="플래너"]');
+    await page.click('.sidebar-nav button[aria-label="설정"]');
+    await page.waitForSelector('.settings-view');
+    await page.evaluate(() => {
+      document.querySelector('.app-main').scrollTop = 0;
+    });
+    const before = await buttonPlaces(page);
+    const json = await page.evaluate(() => {
+      const r = [...document.querySelectorAll('.settings-view button')].find((b) => b.textContent === 'JSON 백업').getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2, bottom: r.bottom };
+    });
+    assert.ok(json.bottom < 800, `"JSON 백업" at y ${json.y} is not in view`);
+    const target = path.join(app.dir, 'backup-unscrolled.json');
+    await saveThroughDialog(app, () => page.mouse.click(json.x, json.y), target);
+    await page.waitForFunction(() => document.querySelector('.settings-view [role="status"]')?.textContent === 'JSON 내보내기 완료!', {
+      polling: 'mutation',
+    });
+    const shown = await buttonPlaces(page);
+    const report = await page.evaluate(() => {
+      const main = document.querySelector('.app-main');
+      const view = main.getBoundingClientRect();
+      const r = document.querySelector('.settings-view [role="status"]').getBoundingClientRect();
+      const json = [...document.querySelectorAll('.settings-view button')].find((b) => b.textContent === 'JSON 백업').getBoundingClientRect();
+      return {
+        scrollTop: main.scrollTop,
+        inView: r.top >= view.top && r.bottom <= view.bottom && r.bottom <= innerHeight,
+        overButtons: r.top < json.bottom && json.top < r.bottom,
+        top: Math.round(r.top),
+      };
+    });
+    assert.equal(report.scrollTop, 0, 'the view scrolled');
+    assert.deepEqual(shown.places, before.places, 'the report moved the buttons as it came');
+    assert.equal(report.inView, true, `the report at y ${report.top} is out of view`);
+    assert.equal(report.overButtons, false, 'the report covers the export buttons');
+    await page.waitForFunction(() => !document.querySelector('.settings-view [role="status"]'), { polling: 'mutation', timeout: 10000 });
+    assert.deepEqual((await buttonPlaces(page)).places, before.places, 'the report moved the buttons as it went');
+    JSON.parse(await fs.readFile(target, 'utf8'));
+  });
 });

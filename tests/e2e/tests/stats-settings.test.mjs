@@ -135,7 +135,7 @@ describe('the statistics and settings views in the real window', () => {
     assert.equal(await page.$eval('.settings-view input[type="checkbox"]', (b) => b.checked), false);
   });
 
-  test('at 1200 x 800 an export\'s report is drawn inside the window, under the sections', async () => {
+  test('at 1200 x 800 an export\'s report is drawn inside the window in its first frame, the view unscrolled', async () => {
     await openTab(page, '설정');
     await page.waitForSelector('.settings-view');
     await page.evaluate(() => {
@@ -149,12 +149,11 @@ describe('the statistics and settings views in the real window', () => {
         observer.disconnect();
         requestAnimationFrame(() => {
           const box = line.getBoundingClientRect();
-          const shortcuts = [...view.querySelectorAll('.section-card')].at(-1).getBoundingClientRect();
           window.__statusSeen = {
             text: line.textContent,
             top: box.top,
             bottom: box.bottom,
-            belowSections: box.top >= shortcuts.bottom,
+            scrollTop: document.querySelector('.app-main').scrollTop,
             viewport: [innerWidth, innerHeight],
           };
         });
@@ -169,7 +168,9 @@ describe('the statistics and settings views in the real window', () => {
     const seen = await (await page.waitForFunction(() => window.__statusSeen, { timeout: 20000 })).jsonValue();
     assert.deepEqual(seen.viewport, [1200, 800]);
     assert.equal(seen.text, 'JSON 내보내기 완료!');
-    assert.equal(seen.belowSections, true);
+    // Its place under the sections lies below the window's edge: it is drawn at the
+    // view's bottom instead of the view scrolling there.
+    assert.equal(seen.scrollTop, 0, 'the view scrolled to the report');
     assert.ok(seen.top >= 0 && seen.bottom <= 800, `the report is drawn at ${seen.top}..${seen.bottom}, outside 0..800`);
     JSON.parse(await fs.readFile(target, 'utf8'));
   });

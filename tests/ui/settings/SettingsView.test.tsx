@@ -100,23 +100,24 @@ describe('SettingsView', () => {
     expect(status()).toBeNull();
   });
 
-  it('brings each report into view as it appears, before it is painted', async () => {
-    const scrolled: Array<[string | null, ScrollIntoViewOptions | boolean | undefined]> = [];
-    Element.prototype.scrollIntoView = function (this: Element, options?: ScrollIntoViewOptions | boolean) {
-      scrolled.push([this.textContent, options]);
+  it('shows each report where it can be seen without scrolling the view under the pointer', async () => {
+    const scrolled: Array<string | null> = [];
+    Element.prototype.scrollIntoView = function (this: Element) {
+      scrolled.push(this.textContent);
     };
     try {
       installInvoke({ 'plugin:dialog|save': () => '/tmp/out', export_json: () => null, export_csv: () => null });
       render(<SettingsView />);
-      expect(scrolled).toEqual([]);
       fireEvent.click(screen.getByText('JSON 백업'));
       await act(async () => {});
       fireEvent.click(screen.getByText('CSV 내보내기'));
       await act(async () => {});
-      expect(scrolled).toEqual([
-        ['JSON 내보내기 완료!', { block: 'nearest' }],
-        ['CSV 내보내기 완료!', { block: 'nearest' }],
-      ]);
+      expect(screen.getByRole('status').textContent).toBe('CSV 내보내기 완료!');
+      expect(scrolled).toEqual([]);
+      // Its cell stays at the bottom of the scrolling view while its place lies below it,
+      // and lets clicks through to what it lies over.
+      const cell = screen.getByRole('status').parentElement as HTMLElement;
+      expect([cell.style.position, cell.style.bottom, cell.style.pointerEvents]).toEqual(['sticky', '0px', 'none']);
     } finally {
       delete (Element.prototype as Partial<Element>).scrollIntoView;
     }
