@@ -14,7 +14,9 @@
 namespace quelmora::bench {
 
 // Builds (once per process and shape) a database file in a temporary folder and opens
-// it as the program would. Each caller gets its own AppState over the same file.
+// it as the program would. Each caller gets its own AppState over the same file. The
+// folders are removed when the process exits; when a database cannot be built the run
+// ends there, with status 1, and removes them too.
 std::unique_ptr<AppState> open_bench_database(const BenchDatabaseShape& shape = {});
 
 // Runs one command through the gateway and aborts the benchmark on failure.

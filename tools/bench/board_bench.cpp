@@ -63,12 +63,17 @@ void BM_move_note_to_kanban_and_back(benchmark::State& state) {
   // count goes on across the repeated runs of this function over the same file.
   static std::int64_t millis = 1900000000000;
   ScopedClock clock([] { return millis++; });
-  std::string id = Json::parse(invoke_or_fail(state, *app, "add_brain_dump_item", Json{{"text", "이동 메모"}}))["id"];
+  // A failed call has skipped the run with its reason and answers nothing to parse.
+  const std::string added = invoke_or_fail(state, *app, "add_brain_dump_item", Json{{"text", "이동 메모"}});
+  if (added.empty()) return;
+  std::string id = Json::parse(added)["id"];
   timed_loop(state, [&] {
-    const Json card = Json::parse(
-        invoke_or_fail(state, *app, "brain_dump_to_kanban", Json{{"id", id}, {"targetColumn", "inProgress"}}));
-    const Json note = Json::parse(invoke_or_fail(state, *app, "kanban_to_brain_dump", Json{{"id", card["id"]}}));
-    id = note["id"];
+    const std::string card =
+        invoke_or_fail(state, *app, "brain_dump_to_kanban", Json{{"id", id}, {"targetColumn", "inProgress"}});
+    if (card.empty()) return;
+    const std::string note = invoke_or_fail(state, *app, "kanban_to_brain_dump", Json{{"id", Json::parse(card)["id"]}});
+    if (note.empty()) return;
+    id = Json::parse(note)["id"];
   });
 }
 

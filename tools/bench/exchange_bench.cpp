@@ -5,11 +5,12 @@
 // benchmark per process (--benchmark_filter) to read it as that command's peak.
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <system_error>
 
 #include "bench_database.h"
+#include "bench_folder.h"
 
 namespace quelmora::bench {
 namespace {
@@ -37,11 +38,13 @@ void BM_get_stats_year(benchmark::State& state) { stats_over(state, 365); }
 
 void export_to_file(benchmark::State& state, const char* command, const char* file_name) {
   auto app = open_bench_database();
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("quelmora-bench-" + std::to_string(::getpid()) + "-" + file_name);
+  const BenchFolder out("quelmora-bench-export-");
+  const auto path = out.path() / file_name;
   timed_loop(state, [&] { invoke_or_fail(state, *app, command, Json{{"path", path.string()}}); });
-  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
-  std::filesystem::remove(path);
+  // A failed export has been reported (the run is skipped) and may have written nothing.
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  if (!ec) state.counters["file_mb"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
   report_peak_memory(state);
 }
 

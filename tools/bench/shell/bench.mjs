@@ -7,8 +7,10 @@
 //               or the bare engine's square (the X server's pixels are watched for the
 //               accent colour of today's cell in the calendar; no DevTools client is
 //               attached), fresh folders each run
-//   memory      PSS and USS (each program's own pages: Private_Clean + Private_Dirty)
-//               summed over every process of the program, 2 s after that frame
+//   memory      PSS, own memory (Pss_Dirty + SwapPss: what the program wrote, each page
+//               once) and USS (Private_Clean + Private_Dirty, which depends on what
+//               else runs), each summed over every process of the program, 2 s after
+//               that frame
 //   runs        interleaved: program empty, bare engine, Chromium empty, program ten
 //               years, ...
 //   drag        a card dragged between kanban columns on the ten-years board: latency of
@@ -104,23 +106,36 @@ async function processesOf(pid, marker) {
   return [...all];
 }
 
-// One line of /proc/PID/smaps_rollup, in KiB.
-const rollupKiB = (rollup, field) => Number(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(rollup)[1]);
+// One line of /proc/PID/smaps_rollup, in KiB. A kernel without the line (Pss_Dirty came
+// with Linux 5.19) fails the measurement rather than counting it as nothing.
+function rollupKiB(rollup, field) {
+  const line = new RegExp(`^${field}:\\s+(\\d+) kB`, 'm').exec(rollup);
+  if (!line) throw new Error(`/proc/PID/smaps_rollup has no ${field} line (Linux 5.19 or later is needed)`);
+  return Number(line[1]);
+}
 
-// PSS and USS summed over `pids`, in KiB. PSS charges each shared page in part to every
-// process that maps it, so it falls when other programs share the engine's libraries;
-// USS (Private_Clean + Private_Dirty) counts only the pages no other process maps: each
-// program's own memory, whatever else runs.
+// Memory summed over `pids`, in KiB:
+// - pss: every page resident, a page that n processes map counted 1/n in each. The
+//   engine's libraries are most of it, so it falls while another program maps them.
+// - own: the pages the program wrote (its heaps, stacks, copied-on-write pages, the shared
+//   memory between its processes; Pss_Dirty) and those of them swapped out (SwapPss).
+//   Only its own processes map such pages, so the sum counts each once whatever else
+//   runs (one shared with the X server, an image in MIT-SHM, counts half).
+// - uss: Private_Clean + Private_Dirty, the pages no other process maps at that moment.
+//   Not the program's own: the library pages it alone has loaded count until another
+//   program maps the same files, and its processes' shared pages never count.
 async function memoryKiB(pids) {
-  const total = { pss: 0, uss: 0 };
+  const total = { pss: 0, own: 0, uss: 0 };
   for (const pid of pids) {
+    let rollup;
     try {
-      const rollup = await fs.readFile(`/proc/${pid}/smaps_rollup`, 'utf8');
-      total.pss += rollupKiB(rollup, 'Pss');
-      total.uss += rollupKiB(rollup, 'Private_Clean') + rollupKiB(rollup, 'Private_Dirty');
+      rollup = await fs.readFile(`/proc/${pid}/smaps_rollup`, 'utf8');
     } catch {
-      // ended meanwhile
+      continue; // ended meanwhile
     }
+    total.pss += rollupKiB(rollup, 'Pss');
+    total.own += rollupKiB(rollup, 'Pss_Dirty') + rollupKiB(rollup, 'SwapPss');
+    total.uss += rollupKiB(rollup, 'Private_Clean') + rollupKiB(rollup, 'Private_Dirty');
   }
   return total;
 }
@@ -185,7 +200,7 @@ async function measureStart(launch) {
     const pids = await processesOf(proc.pid, marker);
     const memory = await memoryKiB(pids);
     await endAll(proc, pids);
-    return { ms: seen - started, pssMiB: memory.pss / 1024, ussMiB: memory.uss / 1024, processes: pids.length };
+    return { ms: seen - started, pssMiB: memory.pss / 1024, ownMiB: memory.own / 1024, ussMiB: memory.uss / 1024, processes: pids.length };
   } catch (error) {
     watcher.stop();
     await endAll(proc, await processesOf(proc.pid, marker));
@@ -628,7 +643,12 @@ function reportStarts(starts) {
   const s = Object.fromEntries(
     Object.entries(starts).map(([k, list]) => [
       k,
-      { ms: stats(list.map((r) => r.ms)), pss: stats(list.map((r) => r.pssMiB)), uss: stats(list.map((r) => r.ussMiB)) },
+      {
+        ms: stats(list.map((r) => r.ms)),
+        pss: stats(list.map((r) => r.pssMiB)),
+        own: stats(list.map((r) => r.ownMiB)),
+        uss: stats(list.map((r) => r.ussMiB)),
+      },
     ]),
   );
   const startRatioTen = s.programTenYears.ms.median / s.programEmpty.ms.median;
@@ -647,18 +667,22 @@ function reportStarts(starts) {
     row('PSS, bare engine, blank page', s.bareEngine.pss, 'MiB', 1),
     row('PSS, Chromium --app, empty', s.chromiumEmpty.pss, 'MiB', 1),
     row('PSS, program, ten years', s.programTenYears.pss, 'MiB', 1),
-    row('own memory (USS), program, empty', s.programEmpty.uss, 'MiB', 1),
-    row('own memory (USS), bare engine, blank page', s.bareEngine.uss, 'MiB', 1),
-    row('own memory (USS), Chromium --app, empty', s.chromiumEmpty.uss, 'MiB', 1),
-    row('own memory (USS), program, ten years', s.programTenYears.uss, 'MiB', 1),
+    row('own memory (Pss_Dirty + SwapPss), program, empty', s.programEmpty.own, 'MiB', 1),
+    row('own memory (Pss_Dirty + SwapPss), bare engine, blank page', s.bareEngine.own, 'MiB', 1),
+    row('own memory (Pss_Dirty + SwapPss), Chromium --app, empty', s.chromiumEmpty.own, 'MiB', 1),
+    row('own memory (Pss_Dirty + SwapPss), program, ten years', s.programTenYears.own, 'MiB', 1),
+    row('USS (depends on what else runs), program, empty', s.programEmpty.uss, 'MiB', 1),
+    row('USS (depends on what else runs), bare engine, blank page', s.bareEngine.uss, 'MiB', 1),
+    row('USS (depends on what else runs), Chromium --app, empty', s.chromiumEmpty.uss, 'MiB', 1),
+    row('USS (depends on what else runs), program, ten years', s.programTenYears.uss, 'MiB', 1),
     ...(s.baselineEmpty
       ? [
           row('cold start to loaded frame, baseline build, empty', s.baselineEmpty.ms, 'ms'),
           row('cold start to loaded frame, baseline build, ten years', s.baselineTenYears.ms, 'ms'),
           row('PSS, baseline build, empty', s.baselineEmpty.pss, 'MiB', 1),
           row('PSS, baseline build, ten years', s.baselineTenYears.pss, 'MiB', 1),
-          row('own memory (USS), baseline build, empty', s.baselineEmpty.uss, 'MiB', 1),
-          row('own memory (USS), baseline build, ten years', s.baselineTenYears.uss, 'MiB', 1),
+          row('own memory (Pss_Dirty + SwapPss), baseline build, empty', s.baselineEmpty.own, 'MiB', 1),
+          row('own memory (Pss_Dirty + SwapPss), baseline build, ten years', s.baselineTenYears.own, 'MiB', 1),
           `  baseline ten-years / empty: start ${fmt(s.baselineTenYears.ms.median / s.baselineEmpty.ms.median, 2)} x, PSS ${fmt(s.baselineTenYears.pss.median / s.baselineEmpty.pss.median, 2)} x`,
         ]
       : []),
@@ -667,14 +691,14 @@ function reportStarts(starts) {
     '|---|---|---|---|---|',
     medians('cold start to first frame (ms)', 'ms', 0),
     medians('PSS (MiB)', 'pss', 1),
-    medians('own memory, USS (MiB)', 'uss', 1),
+    medians('own memory, Pss_Dirty + SwapPss (MiB)', 'own', 1),
     'goals (medians):',
     `  ten-years start <= 1.3 x empty: ${fmt(startRatioTen, 2)} x, ${verdict(startRatioTen <= 1.3)}`,
     `  ten-years PSS <= 1.3 x empty: ${fmt(pssRatioTen, 2)} x, ${verdict(pssRatioTen <= 1.3)}`,
     `  empty start <= 0.8 x Chromium's: ${fmt(startRatioPeer, 2)} x, ${verdict(startRatioPeer <= 0.8)}`,
     `  PSS <= 0.65 x Chromium's: ${fmt(pssRatioPeer, 2)} x, ${verdict(pssRatioPeer <= 0.65)}`,
-    `  (own memory beside them: ten years / empty ${fmt(s.programTenYears.uss.median / s.programEmpty.uss.median, 2)} x, empty / Chromium's ${fmt(s.programEmpty.uss.median / s.chromiumEmpty.uss.median, 2)} x)`,
-    `  (beside the bare engine: empty start ${fmt(s.programEmpty.ms.median / s.bareEngine.ms.median, 2)} x, PSS ${fmt(s.programEmpty.pss.median / s.bareEngine.pss.median, 2)} x, own memory ${fmt(s.programEmpty.uss.median / s.bareEngine.uss.median, 2)} x)`,
+    `  (own memory beside them: ten years / empty ${fmt(s.programTenYears.own.median / s.programEmpty.own.median, 2)} x, empty / Chromium's ${fmt(s.programEmpty.own.median / s.chromiumEmpty.own.median, 2)} x)`,
+    `  (beside the bare engine: empty start ${fmt(s.programEmpty.ms.median / s.bareEngine.ms.median, 2)} x, PSS ${fmt(s.programEmpty.pss.median / s.bareEngine.pss.median, 2)} x, own memory ${fmt(s.programEmpty.own.median / s.bareEngine.own.median, 2)} x)`,
   ];
 }
 
