@@ -108,8 +108,9 @@ interface Retry {
 const retries = new Map<string, Retry>();
 
 // 'running' until the shell asks the page to quit; 'sending' while the quit's flush, and
-// every change sent before it, is answered; 'waiting' while saves are held after it; then the program may end: 'done'
-// with everything stored, 'dropped' when the user chose to quit without what is held.
+// every change sent before it, is answered; 'waiting' while saves are held after it; then
+// the program may end: 'done' with everything stored, 'dropped' when the user chose to
+// quit without what is held.
 export type QuitStage = 'running' | 'sending' | 'waiting' | 'done' | 'dropped';
 
 export interface HeldItem {
