@@ -1,8 +1,10 @@
 // The real window while another process holds the database's write lock.
 //
 // reads: a priority typed behind the lock fails and goes again by itself; meanwhile the
-//   page reads (get_dates_with_data) every 250 ms for 60 s. Reported: how many reads, how
-//   many waited over a second, the median and the longest wait.
+//   page reads (get_dates_with_data) every 250 ms for 60 s. Reported apart: the reads
+//   made before the first failure (behind the user's own first send, which waits out the
+//   core's 5 s) and those made while the held save goes again by itself; for each, how
+//   many, how many waited over a second, the median and the longest waits.
 // quit: a priority typed, "종료" 0.3 s later, the lock let go 15 s after the quit.
 //   Reported: when the window went and came back with the wait, what the wait listed,
 //   when the program ended and with which code, and whether the text was stored.
@@ -39,9 +41,10 @@ async function reads() {
           let stopped = false;
           const timer = setInterval(() => {
             const start = performance.now();
+            const held = document.querySelector('.error-notice-text') !== null;
             open += 1;
             window.quelmora.invoke('get_dates_with_data', {}).finally(() => {
-              waits.push(performance.now() - start);
+              waits.push({ held, ms: performance.now() - start });
               open -= 1;
               if (stopped && open === 0) resolve(waits);
             });
@@ -57,15 +60,19 @@ async function reads() {
     );
     await lock.release();
     lock = null;
-    const sorted = [...waits].sort((a, b) => a - b);
-    const held = app.stderr.split('Failed to save priorities:').length - 1;
+    const figures = (list) => {
+      const sorted = list.map((w) => w.ms).sort((a, b) => a - b);
+      return {
+        reads: sorted.length,
+        overOneSecond: sorted.filter((ms) => ms > 1000).length,
+        medianMs: Math.round(sorted[Math.floor(sorted.length / 2)] ?? 0),
+        longestFiveMs: sorted.slice(-5).map(Math.round),
+      };
+    };
     return {
-      reads: waits.length,
-      overOneSecond: waits.filter((w) => w > 1000).length,
-      medianMs: Math.round(sorted[Math.floor(sorted.length / 2)]),
-      longestMs: Math.round(sorted[sorted.length - 1]),
-      longestFive: sorted.slice(-5).map(Math.round),
-      failedSavesOfThePriority: held,
+      behindTheFirstSend: figures(waits.filter((w) => !w.held)),
+      whileHeld: figures(waits.filter((w) => w.held)),
+      failedSavesOfThePriority: app.stderr.split('Failed to save priorities:').length - 1,
       exitCode: await app.quit(),
     };
   } finally {
