@@ -34,4 +34,25 @@ auto with_connection(AppState& state, Body&& body) -> Result<typename std::invok
   }
 }
 
+// How long a command waits for another program's hold on the data file before it fails
+// (the connection's busy timeout, as the database is opened with it).
+inline constexpr int kCommandBusyWaitMs = 5000;
+
+// Runs `work` (one command) with the connection waiting at most `busy_ms` for another
+// program's hold instead, and puts the usual wait back after it. A save that goes again
+// by itself must not hold the one command thread, and every read queued behind it, for
+// the whole wait each time. The lock is not held while `work` runs.
+template <class Work>
+auto with_busy_wait(AppState& state, int busy_ms, Work&& work) {
+  auto set_wait = [&state](int ms) {
+    if (auto conn = state.db.lock()) (void)(**conn).set_busy_timeout(ms);
+  };
+  set_wait(busy_ms);
+  struct PutBack {
+    decltype(set_wait)& set;
+    ~PutBack() { set(kCommandBusyWaitMs); }
+  } put_back{set_wait};
+  return work();
+}
+
 }  // namespace quelmora

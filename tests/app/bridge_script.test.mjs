@@ -29,6 +29,7 @@ function loadPage({ protocol = 'quelmora:', maxChars = 8000000 } = {}) {
   const listeners = [];
   const bridge = {
     invoke: (id, name, text) => sent.push({ id, name, text, answered: false }),
+    invoke_with_busy_wait: (id, name, text, busyWaitMs) => sent.push({ id, name, text, busyWaitMs, answered: false }),
     replied: { connect: (listener) => listeners.push(listener) },
   };
   const transport = { bridge, send: (message) => rawSent.push(message) };
@@ -48,8 +49,9 @@ function loadPage({ protocol = 'quelmora:', maxChars = 8000000 } = {}) {
     transport,
     rawSent,
     run,
-    invoke: (name, args) => context.quelmora.invoke(name, args),
+    invoke: (name, args, options) => context.quelmora.invoke(name, args, options),
     sent: () => sent.map(({ name, text }) => [name, text]),
+    busyWaits: () => sent.map(({ name, busyWaitMs }) => [name, busyWaitMs]),
     channelUp: () => transport.channelReady(),
     answer(name, ok, text) {
       const call = sent.find((c) => c.name === name && !c.answered);
@@ -203,4 +205,22 @@ test('the page\'s scripts reach only a stand-in of Qt\'s transport, which hands 
   // Neither the stand-in nor the object that holds it can be swapped for Qt's own again.
   vm.runInContext('qt.webChannelTransport = transport; window.qt = { webChannelTransport: transport };', page.context);
   assert.equal(page.context.qt.webChannelTransport, reachable);
+});
+
+test('a call with a busy wait of its own carries it to the shell; calls without one, or with no number, do not', async () => {
+  const page = loadPage();
+  page.channelUp();
+  const rows = [
+    [{ busyWaitMs: 200 }, 200],
+    [{ busyWaitMs: 0 }, 0],
+    [{ busyWaitMs: 150.7 }, 150],
+    [undefined, undefined],
+    [{}, undefined],
+    [{ busyWaitMs: -1 }, undefined],
+    [{ busyWaitMs: '200' }, undefined],
+    [{ busyWaitMs: Infinity }, undefined],
+  ];
+  for (const [options] of rows) page.invoke('save_priorities', { date: '2026-12-17', priorities: [] }, options);
+  await settle();
+  assert.deepEqual(page.busyWaits(), rows.map(([, sent]) => ['save_priorities', sent]));
 });

@@ -13,6 +13,8 @@
 
 #include "shell/plugins/notification_plugin.h"
 #include "shell/runtime/command_worker.h"
+#include "store/database.h"
+#include "store/with_connection.h"
 #include "support.h"
 
 namespace quelmora::shell {
@@ -206,6 +208,41 @@ TEST_F(WaitingCommandTest, TheSessionEndingQuitsInOrderToo) {
   app->quit_for_session_end(0);
   EXPECT_EQ(app->requested_exit(), 0);
   EXPECT_EQ(replies, std::vector<std::string>{"note \"noted\""});
+}
+
+}  // namespace
+}  // namespace quelmora::shell
+
+namespace quelmora::shell {
+namespace {
+
+// A call may carry a busy wait of its own (a save the page sends again): its command runs
+// with it, and every other command with the connection's own wait.
+TEST(CommandBusyWait, ACallsBusyWaitHoldsForItsOwnCommandOnly) {
+  quelmora::testing::TempDir dir;
+  auto conn = open_database(dir.path() / "quelmora.db");
+  ASSERT_TRUE(conn) << db_error_text(conn.error());
+  Builder builder;
+  builder.commands([](Application& app, std::string_view command, const Json&) -> std::optional<Reply> {
+    if (command != "busy_wait") return std::nullopt;
+    auto guard = app.state()->db.lock();
+    auto stmt = (**guard).prepare("PRAGMA busy_timeout");
+    if (!stmt || !stmt->step()) return Reply{false, "\"unreadable\""};
+    return Reply{true, std::to_string(*stmt->int64(0))};
+  });
+  auto built = std::move(builder).build(build_app_context());
+  ASSERT_TRUE(built) << built.error();
+  auto app = std::move(built).value();
+  app->manage(std::make_unique<AppState>(dir.path(), std::move(conn).value()));
+
+  std::vector<std::string> replies;
+  for (const std::optional<int> busy : {std::optional<int>(150), std::optional<int>(), std::optional<int>(0)}) {
+    app->invoke(InvokeRequest{"busy_wait", Json::object(), Caller{"main", true}, busy},
+                [&replies](Reply reply) { replies.push_back(reply.text); });
+  }
+  ASSERT_TRUE(testing::wait_until([&] { return replies.size() == 3; }, 10000));
+  EXPECT_EQ(replies, (std::vector<std::string>{"150", std::to_string(kCommandBusyWaitMs), "0"}));
+  app.reset();
 }
 
 }  // namespace

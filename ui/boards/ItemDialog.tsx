@@ -27,6 +27,16 @@ export interface ItemDialogProps {
   onSubmit: (title: string, description: string, attachments: string) => Promise<string | null> | void;
 }
 
+interface Fields {
+  title: string;
+  description: string;
+  attachments: string;
+}
+
+function sendable(fields: Fields): boolean {
+  return fields.title !== '' && !descriptionTooLong(fields.description);
+}
+
 // The state is taken once at opening: later changes of the item in the store do not
 // reach an open dialog, and title and description exist only here until submit.
 export function ItemDialog(props: ItemDialogProps) {
@@ -44,10 +54,11 @@ export function ItemDialog(props: ItemDialogProps) {
   // Once an add was asked for, what the dialog holds is a save like any other: kept while
   // it is not stored, sent again by itself and at quit, dropped only when the dialog is
   // closed. The latest submit reads what the dialog holds now.
-  const asked = useRef(false);
-  const latestSubmit = useRef<() => Promise<void> | undefined>(() => undefined);
-  const latestTitle = useRef(title);
-  latestTitle.current = title;
+  // What the last add asked for goes again when what the dialog holds now cannot be sent
+  // (a title emptied since): the user asked for it, and only closing the dialog drops it.
+  const asked = useRef<Fields | null>(null);
+  const latestSendHeld = useRef<() => Promise<void> | undefined>(() => undefined);
+  const latestHeldTitle = useRef<string | null>(null);
   const open = useRef(true);
   const titleField = useRef<HTMLInputElement>(null);
   const box = useRef<HTMLDivElement>(null);
@@ -77,10 +88,20 @@ export function ItemDialog(props: ItemDialogProps) {
     else setRefusal(failure);
   };
 
+  const now: Fields = { title: title.trim(), description, attachments };
+
+  const send = (fields: Fields): Promise<void> | undefined => {
+    setRefusal(null);
+    const added = onSubmit(fields.title, fields.description, fields.attachments);
+    if (!added) return undefined;
+    if (isNew) asked.current = fields;
+    addOnItsWay.current = awaitAdd(added);
+    return addOnItsWay.current;
+  };
+
   const submit = (): Promise<void> | undefined => {
     if (addingNow.current) return addOnItsWay.current ?? undefined;
-    const trimmed = title.trim();
-    if (trimmed === '') {
+    if (now.title === '') {
       titleField.current?.focus();
       return undefined;
     }
@@ -88,14 +109,17 @@ export function ItemDialog(props: ItemDialogProps) {
       setRefusal(DESCRIPTION_TOO_LONG);
       return undefined;
     }
-    setRefusal(null);
-    const added = onSubmit(trimmed, description, attachments);
-    if (!added) return undefined;
-    asked.current = true;
-    addOnItsWay.current = awaitAdd(added);
-    return addOnItsWay.current;
+    return send(now);
   };
-  latestSubmit.current = submit;
+
+  // The held add: what the dialog holds now when it can be sent, else what was asked for.
+  const heldFields = (): Fields | null => (asked.current === null ? null : sendable(now) ? now : asked.current);
+  latestSendHeld.current = () => {
+    if (addingNow.current) return addOnItsWay.current ?? undefined;
+    const fields = heldFields();
+    return fields === null ? undefined : send(fields);
+  };
+  latestHeldTitle.current = heldFields()?.title ?? null;
 
   const heldKind = isNew ? ADD_FAILURES[variant] : null;
   useEffect(() => {
@@ -103,8 +127,8 @@ export function ItemDialog(props: ItemDialogProps) {
     const what = variant === 'brain-dump' ? '메모' : '카드';
     return registerHeldSaves(
       heldKind,
-      () => latestSubmit.current(),
-      () => (asked.current ? [`${what} "${latestTitle.current.trim()}" 추가`] : []),
+      () => latestSendHeld.current(),
+      () => (latestHeldTitle.current === null ? [] : [`${what} "${latestHeldTitle.current}" 추가`]),
     );
   }, [heldKind, variant]);
 

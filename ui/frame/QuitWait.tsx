@@ -11,12 +11,14 @@ export function QuitWait() {
   const quit = useHeldSavesStore((s) => s.quit);
   const held = useHeldSavesStore((s) => s.held);
   const causes = useHeldSavesStore((s) => s.causes);
-  const button = useRef<HTMLButtonElement>(null);
+  const heading = useRef<HTMLHeadingElement>(null);
   const box = useRef<HTMLDivElement>(null);
   const shown = quit === 'waiting' || quit === 'dropped';
 
+  // The focus starts on the heading, which does nothing: an Enter or a Space meant for the
+  // planner must not throw the held changes away. Dropping them takes a press of its own.
   useLayoutEffect(() => {
-    if (shown) button.current?.focus();
+    if (shown) heading.current?.focus();
   }, [shown]);
 
   if (!shown) return null;
@@ -31,7 +33,7 @@ export function QuitWait() {
       }}
     >
       <div ref={box} className="block-modal quit-wait" role="alertdialog" aria-modal="true" aria-labelledby="quit-wait-heading">
-        <h3 id="quit-wait-heading" className="dialog-heading">
+        <h3 ref={heading} id="quit-wait-heading" className="dialog-heading" tabIndex={-1}>
           저장하지 못한 변경이 있어 종료를 기다리고 있습니다
         </h3>
         {quit === 'dropped' ? (
@@ -52,7 +54,7 @@ export function QuitWait() {
               </p>
             ))}
             <div className="dialog-buttons">
-              <button ref={button} type="button" className="planner-btn danger" onClick={quitWithoutSaving}>
+              <button type="button" className="planner-btn danger" onClick={quitWithoutSaving}>
                 저장하지 않고 종료
               </button>
             </div>

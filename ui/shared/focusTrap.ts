@@ -13,7 +13,12 @@ export function trapTab(event: TabKey, container: HTMLElement | null): void {
   if (focusable.length === 0) return;
   const first = focusable[0];
   const last = focusable[focusable.length - 1];
-  if (event.shiftKey && document.activeElement === first) {
+  // The focus may rest on something Tab does not reach (a heading given it on opening):
+  // from there, too, the next move stays inside.
+  if (!focusable.includes(document.activeElement as HTMLElement)) {
+    event.preventDefault();
+    (event.shiftKey ? last : first).focus();
+  } else if (event.shiftKey && document.activeElement === first) {
     event.preventDefault();
     last.focus();
   } else if (!event.shiftKey && document.activeElement === last) {

@@ -1,4 +1,5 @@
 import { create } from 'zustand';
+import { changesUnanswered, onChangeAnswered, withBusyWait } from '../client/invoke';
 
 // Changes the screen shows but the core does not hold yet: saves that wait for a pause in
 // the user's changes (the priorities, a reordered column), and saves that failed (a locked
@@ -16,7 +17,10 @@ import { create } from 'zustand';
 // |                      | itself after RETRY_FIRST_MS, doubling up to RETRY_MAX_MS, until      |
 // |                      | stored                                                              |
 // | sent at quit         | every kind at once, waiting ones included; then every QUIT_RETRY_MS |
-// |                      | for as long as any is held, and the program ends once none is       |
+// |                      | for as long as any is held, and the program ends once none is and   |
+// |                      | every change sent before has been answered                          |
+// | sent by this module  | (by itself, at quit) waits only HELD_BUSY_WAIT_MS for another       |
+// |                      | program's hold, so that reads are not held up behind it             |
 // | dropped              | only when the user says so: quitting without saving them, deleting  |
 // |                      | the thing, closing the dialog it was typed in                       |
 // | a sender that fails  | is that kind's own outcome: the others are still sent, and neither  |
@@ -25,6 +29,9 @@ import { create } from 'zustand';
 export const RETRY_FIRST_MS = 1000;
 export const RETRY_MAX_MS = 30000;
 export const QUIT_RETRY_MS = 1000;
+// A send that goes again waits this long for another program's hold on the data file; the
+// user's own first send of a change waits the core's full time.
+export const HELD_BUSY_WAIT_MS = 200;
 
 // ---- What one store keeps of its failed saves ----
 
@@ -100,9 +107,10 @@ interface Retry {
 }
 const retries = new Map<string, Retry>();
 
-// 'running' until the shell asks the page to quit; 'sending' while the quit's flush is
-// answered; 'waiting' while saves are held after it; then the program may end: 'done'
-// with everything stored, 'dropped' when the user chose to quit without what is held.
+// 'running' until the shell asks the page to quit; 'sending' while the quit's flush, and
+// every change sent before it, is answered; 'waiting' while saves are held after it; then
+// the program may end: 'done' with everything stored, 'dropped' when the user chose to
+// quit without what is held.
 export type QuitStage = 'running' | 'sending' | 'waiting' | 'done' | 'dropped';
 
 export interface HeldItem {
@@ -135,9 +143,37 @@ function count(): HeldItem[] {
   const held = [...kinds.keys()].flatMap((kind) => heldOf(kind).map((name) => ({ kind, name })));
   const { quit } = useHeldSavesStore.getState();
   const next: Partial<HeldSavesState> = { held };
-  if (quit === 'waiting' && held.length === 0 && !quitFlushing) next.quit = 'done';
+  if (quit === 'waiting' && held.length === 0 && !quitFlushing && changesUnanswered() === 0) next.quit = 'done';
   useHeldSavesStore.setState(next);
   return held;
+}
+
+// A change sent before the quit (or during its wait) that is answered now: the quit's
+// outcome waits for it, since a failed one is held by its store and waited for like any.
+function quitAfterAnswer(): void {
+  if (quitFlushing) return;
+  const { quit } = useHeldSavesStore.getState();
+  if (quit !== 'sending' && quit !== 'waiting') return;
+  const held = count();
+  if (quit === 'sending') settleQuit(held);
+}
+
+onChangeAnswered(quitAfterAnswer);
+
+// The quit's sends are answered: done once nothing is held and no change is unanswered,
+// else waiting while what is held goes again every QUIT_RETRY_MS.
+function settleQuit(held: HeldItem[]): void {
+  if (useHeldSavesStore.getState().quit === 'dropped') return;
+  if (held.length === 0) {
+    useHeldSavesStore.setState({ quit: changesUnanswered() === 0 ? 'done' : 'sending' });
+    return;
+  }
+  useHeldSavesStore.setState({ quit: 'waiting' });
+  // A kind whose answer came before the stage changed went on the slower schedule.
+  for (const { kind } of held) {
+    stopRetry(kind);
+    sendAgainLater(kind);
+  }
 }
 
 // Answers a function that takes the kind away again (a dialog that closes).
@@ -156,12 +192,14 @@ export function canSendAgain(kind: string): boolean {
   return heldOf(kind).length > 0;
 }
 
-// Never rejects: a sender that throws or rejects is that kind's failure alone.
-export function sendHeldSave(kind: string): Promise<void> {
+// Never rejects: a sender that throws or rejects is that kind's failure alone. `again`:
+// the send repeats one that failed, on this module's own account, and waits only briefly
+// for another program's hold.
+export function sendHeldSave(kind: string, again = false): Promise<void> {
   const entry = kinds.get(kind);
   if (!entry) return Promise.resolve();
   return Promise.resolve()
-    .then(entry.send)
+    .then(() => (again ? withBusyWait(HELD_BUSY_WAIT_MS, entry.send) : entry.send()))
     .then(
       () => undefined,
       (error: unknown) => {
@@ -173,8 +211,10 @@ export function sendHeldSave(kind: string): Promise<void> {
     });
 }
 
+// Kinds that hold failed saves go again briefly; changes that only wait for their pause
+// go out for the first time, with the core's full wait.
 export function flushHeldSaves(): Promise<void> {
-  return Promise.all([...kinds.keys()].map(sendHeldSave)).then(() => undefined);
+  return Promise.all([...kinds.keys()].map((kind) => sendHeldSave(kind, canSendAgain(kind)))).then(() => undefined);
 }
 
 // Every kind's coming send by itself is called off (the quit starts its own schedule).
@@ -200,7 +240,7 @@ function sendAgainLater(kind: string): void {
   retry.delay = Math.min(retry.delay * 2, RETRY_MAX_MS);
   retry.timer = setTimeout(() => {
     retry.timer = null;
-    if (canSendAgain(kind)) void sendHeldSave(kind);
+    if (canSendAgain(kind)) void sendHeldSave(kind, true);
     else stopRetry(kind);
   }, delay);
   retries.set(kind, retry);
@@ -234,14 +274,7 @@ export function beginQuit(): Promise<void> {
   useHeldSavesStore.setState({ quit: count().length > 0 ? 'waiting' : 'sending' });
   return flushHeldSaves().then(() => {
     quitFlushing = false;
-    const held = count();
-    if (useHeldSavesStore.getState().quit === 'dropped') return;
-    useHeldSavesStore.setState({ quit: held.length === 0 ? 'done' : 'waiting' });
-    // A kind whose answer came before the stage changed went on the slower schedule.
-    for (const { kind } of held) {
-      stopRetry(kind);
-      sendAgainLater(kind);
-    }
+    settleQuit(count());
   });
 }
 

@@ -24,6 +24,7 @@
 #include "shell/web/drawing_mode.h"
 #include "shell/web/shell_page.h"
 #include "shell/web/webview_storage.h"
+#include "store/with_connection.h"
 
 namespace quelmora::shell {
 
@@ -301,8 +302,9 @@ void Application::quit_for_session_end(int code) {
 void Application::invoke(const InvokeRequest& request, Responder respond) {
   if (!is_shell_command(request.command)) {
     // The reply is built on the worker and handed back here, where the page's channel lives.
-    auto job = [this, command = request.command, args = request.args, respond]() {
-      Reply reply = answer_program_command(command, args);
+    auto job = [this, command = request.command, args = request.args, busy = request.busy_wait_ms, respond]() {
+      Reply reply = busy && state_ ? with_busy_wait(*state_, *busy, [&] { return answer_program_command(command, args); })
+                                   : answer_program_command(command, args);
       commands_->hand_back([respond, reply = std::move(reply)]() { respond(reply); });
     };
     if (!commands_->post(std::move(job))) respond(error_reply(kQuittingText));

@@ -4,6 +4,7 @@
 // it, so that the shell's folders include each other one way only.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ struct InvokeRequest {
   std::string command;
   Json args;
   Caller caller;
+  // For a program command: how long its writes wait for another program's hold on the
+  // data file, when shorter than the connection's own wait.
+  std::optional<int> busy_wait_ms = std::nullopt;
 };
 
 class ShellHost {

@@ -56,6 +56,9 @@ void perform(Application& app, const std::string& line) {
   } else if (line.starts_with("tray-menu ")) {
     handle_tray_menu(app, MenuEvent{line.substr(10)});
     if (app.quitting()) return;  // the program is ending; nothing more to report
+  } else if (line == "hide") {
+    // As the desktop may hide a window (another program, a workspace switch).
+    if (auto* window = app.get_window("main")) window->hide();
   } else if (line == "minimize") {
     if (auto* window = app.get_window("main")) window->showMinimized();
   } else if (line != "window") {

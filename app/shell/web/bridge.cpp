@@ -10,6 +10,7 @@
 #include "shell/web/app_scheme.h"
 #include "shell/web/bridge_script.h"
 #include "shell/web/call_limit.h"
+#include "store/with_connection.h"
 
 namespace quelmora::shell {
 
@@ -60,6 +61,17 @@ void Bridge::attach() {
 }
 
 void Bridge::invoke(double call_id, const QString& command, const QString& args_json) {
+  call(call_id, command, args_json, std::nullopt);
+}
+
+void Bridge::invoke_with_busy_wait(double call_id, const QString& command, const QString& args_json,
+                                   double busy_wait_ms) {
+  // Never longer than the core's own wait, never negative; anything else is no number.
+  const bool sound = busy_wait_ms >= 0 && busy_wait_ms <= kCommandBusyWaitMs;
+  call(call_id, command, args_json, sound ? std::optional<int>(static_cast<int>(busy_wait_ms)) : std::nullopt);
+}
+
+void Bridge::call(double call_id, const QString& command, const QString& args_json, std::optional<int> busy_wait_ms) {
   QPointer<Bridge> self(this);
   auto respond = [self, call_id](Reply reply) {
     if (self) emit self->replied(call_id, reply.ok, QString::fromStdString(reply.text));
@@ -87,7 +99,8 @@ void Bridge::invoke(double call_id, const QString& command, const QString& args_
     return;
   }
   host_.invoke(
-      InvokeRequest{command.toStdString(), std::move(args).value(), Caller{window_label_.toStdString(), own_page}},
+      InvokeRequest{command.toStdString(), std::move(args).value(), Caller{window_label_.toStdString(), own_page},
+                    busy_wait_ms},
       std::move(respond));
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class QWebEnginePage;
 
@@ -27,11 +28,16 @@ class Bridge : public QObject {
 
  public slots:
   void invoke(double call_id, const QString& command, const QString& args_json);
+  // The same, for a change that waits at most `busy_wait_ms` for another program's hold
+  // on the data file (a save the page sends again).
+  void invoke_with_busy_wait(double call_id, const QString& command, const QString& args_json, double busy_wait_ms);
 
  signals:
   void replied(double call_id, bool ok, const QString& text);
 
  private:
+  void call(double call_id, const QString& command, const QString& args_json, std::optional<int> busy_wait_ms);
+
   ShellHost& host_;
   QString window_label_;
   QPointer<QWebEnginePage> page_;

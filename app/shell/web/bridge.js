@@ -1,4 +1,4 @@
-// window.quelmora.invoke(name, args): the page's one way into the program. Each call goes
+// window.quelmora.invoke(name, args, options): the page's one way into the program. Each call goes
 // over Qt's web channel to the shell's Bridge::invoke and settles with its reply; calls
 // made before the channel is up wait for it, so the page may invoke at once.
 //
@@ -71,7 +71,13 @@
     }
     return false;
   }
-  function invoke(name, args) {
+  // options.busyWaitMs: how long a change may wait for another program's hold on the data
+  // file before it fails, when shorter than the core's own wait.
+  function busyWaitOf(options) {
+    var ms = options !== null && typeof options === 'object' ? options.busyWaitMs : undefined;
+    return typeof ms === 'number' && ms >= 0 && ms < Infinity ? Math.floor(ms) : -1;
+  }
+  function invoke(name, args, options) {
     return new Promise(function (resolve, reject) {
       var text;
       name = String(name);
@@ -89,10 +95,12 @@
         reject(CALL_LIMIT.tooLargeText);
         return;
       }
+      var busyWait = busyWaitOf(options);
       ready.then(function (bridge) {
         var id = nextId++;
         pending.set(id, { resolve: resolve, reject: reject });
-        bridge.invoke(id, name, text);
+        if (busyWait >= 0) bridge.invoke_with_busy_wait(id, name, text, busyWait);
+        else bridge.invoke(id, name, text);
       });
     });
   }

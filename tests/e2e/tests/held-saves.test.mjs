@@ -3,7 +3,7 @@
 // they are stored or the user chooses to end without them.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { dragMouse, expectOk, holdDatabaseWriteLock, launchApp, makeAppFolder, waitFor, withApp } from '../harness.mjs';
+import { dragMouse, expectOk, holdDatabaseWriteLock, launchApp, makeAppFolder, sleep, waitFor, withApp } from '../harness.mjs';
 
 const PRIORITY = 'textarea[placeholder="우선순위 1"]';
 const NOTICES = '.error-notice-text';
@@ -113,7 +113,143 @@ async function quitAndSeeTheWait(app, today, expectedItems) {
   assert.ok(shown.items.includes(`${today}의 우선순위`));
 }
 
+// Notes in the page, from now on, the name of every call that leaves for the shell and how
+// long it may wait for the lock (null: the core's own wait).
+const watchSends = (page) =>
+  page.evaluate(() => {
+    const transport = window.qt.webChannelTransport;
+    const send = transport.send;
+    window.__sentCalls = [];
+    transport.send = function (message) {
+      const data = JSON.parse(message);
+      if (data.type === 6 && data.object === 'quelmora' && String(data.method).startsWith('invoke')) {
+        window.__sentCalls.push({ name: data.args[1], busyWaitMs: data.args[3] ?? null, at: performance.now() });
+      }
+      return send.call(this, message);
+    };
+  });
+const sentCalls = (page) => page.evaluate(() => window.__sentCalls);
+
+// Fails as soon as the program has ended, instead of waiting out a step's whole timeout.
+const whileRunning = (app, promise, what) =>
+  Promise.race([
+    promise,
+    app.exited.then((info) => {
+      throw new Error(`the program ended (${JSON.stringify(info)}) while ${what}`);
+    }),
+  ]);
+
 describe('saves held behind another process\'s lock', () => {
+  it('at quit: a save still on its way is waited for past every timeout; the window stays, refuses a close, comes back from the tray, and the program ends 0 with the text stored', async () => {
+    const dir = await makeAppFolder();
+    const app = await launchApp({ dir });
+    let lock;
+    try {
+      await app.waitForInterface();
+      const today = await todayOf(app.page);
+      await watchSends(app.page);
+      lock = await holdDatabaseWriteLock(app.dataDir);
+      await app.page.type(PRIORITY, '종료 직전에 쓴 우선순위');
+      // The save has left the page and waits for the lock in the core (up to 5 s) when
+      // "종료" comes: nothing has failed yet.
+      await waitFor(async () => (await sentCalls(app.page)).some((c) => c.name === 'save_priorities'), {
+        timeout: 30000,
+        what: 'the priority save to leave the page',
+      });
+      assert.deepEqual(await noticeTexts(app.page), []);
+      const waiting = app.nextEvent((e) => e.event === 'waiting-for-saves', 120000);
+      const quitAt = Date.now();
+      await app.control('tray-menu quit');
+      await whileRunning(app, waiting, 'a save was still on its way');
+      const shown = await waitFor(
+        async () => {
+          const seen = await quitWait(app.page);
+          return seen?.items.includes(`${today}의 우선순위`) ? seen : null;
+        },
+        { timeout: 60000, what: 'the quit wait naming the priority' },
+      );
+      assert.equal(shown.heading, '저장하지 못한 변경이 있어 종료를 기다리고 있습니다');
+      assert.deepEqual(shown.causes, [`원인: ${LOCKED_CAUSE}`]);
+      assert.equal((await app.windowState()).visible, true, 'a save that failed only at the quit shows the window again');
+
+      // Held well past every timeout of the page and the shell (5 s each, the retries' 30 s):
+      // the program must not end before the lock goes.
+      const failures = () => app.stderr.split('Failed to save priorities:').length - 1;
+      const failuresAtStart = failures();
+      const intoTheWait = (ms) => whileRunning(app, sleep(Math.max(0, quitAt + ms - Date.now())), `${ms} ms into the wait`);
+      await intoTheWait(10000);
+      assert.equal((await app.windowState()).visible, true, 'the window shows the wait');
+      assert.equal((await app.closeWindow()).visible, true, 'a close is refused while the program waits');
+      await intoTheWait(20000);
+      assert.equal((await app.control('hide')).visible, false);
+      app.proc.stdin.write('tray-menu show\n');
+      await waitFor(async () => (await app.windowState()).visible, { timeout: 30000, what: 'the tray\'s "Quelmora 열기" to show the wait again' });
+      await intoTheWait(45000);
+      assert.equal((await app.windowState()).visible, true, 'the window shows the wait');
+      assert.ok(failures() - failuresAtStart >= 10, `sent again every second while waiting (${failures() - failuresAtStart} failures)`);
+      assert.ok(await quitWait(app.page), 'the wait is still shown');
+
+      await lock.release();
+      lock = null;
+      const { code } = await app.exited;
+      assert.equal(code, 0, app.stderr);
+    } finally {
+      await lock?.release();
+      await app.dispose({ keepFolder: true });
+    }
+
+    const restarted = await launchApp({ dir });
+    try {
+      await restarted.waitForInterface();
+      const today = await todayOf(restarted.page);
+      const priorities = await expectOk(restarted.readDatabase('get_priorities', { date: today }));
+      assert.equal(priorities[0].text, '종료 직전에 쓴 우선순위');
+      assert.equal(await restarted.quit(), 0);
+    } finally {
+      await restarted.dispose();
+    }
+  });
+
+  it('while a held save goes again by itself, a read is not held up for the lock\'s whole wait', () =>
+    withApp(async (app) => {
+      const { page } = app;
+      const lock = await holdDatabaseWriteLock(app.dataDir);
+      try {
+        await page.type(PRIORITY, '잠긴 동안 쓴 우선순위');
+        await waitFor(async () => (await noticeTexts(page)).length === 1, { timeout: 60000, what: 'the failed-save notice' });
+        // From now on each save of the priorities is a retry; a read goes right behind it.
+        await watchSends(page);
+        await page.evaluate(() => {
+          window.__readWaits = [];
+          const transport = window.qt.webChannelTransport;
+          const send = transport.send;
+          transport.send = function (message) {
+            const data = JSON.parse(message);
+            const sent = send.call(this, message);
+            if (data.type === 6 && String(data.method).startsWith('invoke') && data.args[1] === 'save_priorities') {
+              const start = performance.now();
+              window.quelmora.invoke('get_dates_with_data', {}).then(() => window.__readWaits.push(performance.now() - start));
+            }
+            return sent;
+          };
+        });
+        const readWaits = await waitFor(
+          async () => {
+            const waits = await page.evaluate(() => window.__readWaits);
+            return waits.length >= 2 ? waits : null;
+          },
+          { timeout: 60000, what: 'two reads behind retries' },
+        );
+        // The core waits 5 s for a lock; a read behind a retry waits for a short one only.
+        for (const wait of readWaits) assert.ok(wait < 2500, `a read waited ${Math.round(wait)} ms behind a retry`);
+        const retries = (await sentCalls(page)).filter((c) => c.name === 'save_priorities');
+        assert.ok(retries.every((c) => c.busyWaitMs !== null && c.busyWaitMs <= 250), JSON.stringify(retries));
+      } finally {
+        await lock.release();
+      }
+      await waitFor(async () => (await noticeTexts(page)).length === 0, { timeout: 60000, what: 'the held save to be stored' });
+    }));
+
   it('at quit: the program shows what it waits for, waits, and ends by itself once the lock goes, with every edit stored', async () => {
     const dir = await makeAppFolder();
     const app = await launchApp({ dir });

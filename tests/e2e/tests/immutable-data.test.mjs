@@ -53,11 +53,17 @@ describe('data files made immutable while the program runs', () => {
         const text = await notice.evaluate((n) => n.querySelector('.error-notice-text').textContent);
         assert.ok(text.includes(`데이터 파일에 쓸 수 없습니다: ${db}-shm`), text);
         assert.ok(app.running, 'the program is still running');
+        // The notice's button sends it again, and it fails again while the files stay
+        // immutable: the notice stays, naming the same file.
+        const failures = () => app.stderr.split('Failed to save priorities:').length;
+        const before = failures();
+        await app.page.click('.error-notice-retry');
+        await waitFor(() => failures() > before, { what: 'the save sent again by "다시 시도"' });
+        assert.ok((await app.page.$eval('.error-notice-text', (n) => n.textContent)).includes(`${db}-shm`));
       } finally {
         await chattr('-i', files);
       }
-      // Sent again by the notice's button where it is still shown.
-      await app.page.evaluate(() => document.querySelector('.error-notice-retry')?.click());
+      // Then it goes again by itself.
       await stored('먼저 굳은 파일');
       assert.ok(app.running, 'the program is still running');
     });

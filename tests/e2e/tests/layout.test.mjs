@@ -367,10 +367,11 @@ describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {
       assert.equal(await page.$eval('#time-block-title', (t) => t.value), '잠긴 저장');
       assert.equal(await page.$$eval('.time-block', (b) => b.filter((x) => x.textContent.includes('잠긴 저장')).length), 0);
 
+      // Saved again by hand while the lock is still held (the editor surely still there); the
+      // save waits for the lock, which goes at once. The held block also goes again by
+      // itself: either way it is stored once and the editor closes.
+      await page.click('.block-modal .planner-btn.primary');
       await release();
-      // The held block also goes again by itself a moment after the failure, closing the
-      // editor once stored: saved again by hand only while the editor is still there.
-      await page.evaluate(() => document.querySelector('.block-modal .planner-btn.primary')?.click());
       await page.waitForFunction(() => !document.querySelector('[role="alert"]'), { timeout: 10000 });
       await page.waitForFunction(() => [...document.querySelectorAll('.time-block')].some((b) => b.textContent.includes('잠긴 저장')));
       const stored = await app.readDatabase('get_time_blocks', { date: today });

@@ -108,9 +108,11 @@ describe('reliability', () => {
   // The edit fails while another process holds the database; what the user then does with
   // the notice must not lose it: "다시 시도" stores it at once, "닫기" leaves it for the quit.
   for (const [way, withNotice] of [
-    ['"다시 시도"', async (app) => {
-      // Pressed before the save goes again by itself, or after (then there is nothing left to press).
-      await app.page.evaluate(() => document.querySelector('.error-notice-retry')?.click());
+    ['"다시 시도"', async (app, release) => {
+      // Pressed while the lock is still held, so the notice and its button are surely there;
+      // the save it sends waits for the lock, which goes at once.
+      await app.page.click('.error-notice-retry');
+      await release();
       await app.page.waitForFunction(() => !document.querySelector('[role="alert"]'), { timeout: 15000 });
       const today = await app.page.evaluate(() => {
         const d = new Date();
@@ -119,24 +121,29 @@ describe('reliability', () => {
       const stored = await app.readDatabase('get_priorities', { date: today });
       assert.equal(stored.value[0]?.text, '잠긴 동안 입력');
     }],
-    ['"닫기"', async (app) => {
+    ['"닫기"', async (app, release) => {
       await app.page.click('.error-notice-close');
       await app.page.waitForFunction(() => !document.querySelector('[role="alert"]'));
+      await release();
     }],
   ]) {
     it(`keeps a priority whose save failed behind another process's lock, after ${way} on its notice, across quit and restart`, async () => {
       const dir = await makeAppFolder();
       await withApp(
         async (first) => {
-          const lock = await holdDatabaseWriteLock(first.dataDir);
+          let lock = await holdDatabaseWriteLock(first.dataDir);
+          const release = async () => {
+            await lock?.release();
+            lock = null;
+          };
           try {
             await first.page.type('textarea[placeholder="우선순위 1"]', '잠긴 동안 입력');
             const notice = await first.page.waitForSelector('[role="alert"]', { timeout: 20000 });
             assert.match(await notice.evaluate((n) => n.textContent), /^저장하지 못했습니다: .*locked/);
+            await withNotice(first, release);
           } finally {
-            await lock.release();
+            await release();
           }
-          await withNotice(first);
           assert.equal(await first.quit(), 0);
         },
         { dir, keepFolder: true },
@@ -165,14 +172,14 @@ describe('reliability', () => {
         await page.click('.block-modal .dialog-buttons .primary');
         const refusal = await page.waitForSelector('.block-modal [role="alert"]', { timeout: 20000 });
         assert.match(await refusal.evaluate((n) => n.textContent), /^저장하지 못했습니다: .*locked/);
+        assert.equal(await page.$eval('.block-modal [data-item-title]', (t) => t.value), '잠긴 동안 쓴 메모');
+        assert.equal(await page.$eval('.block-modal textarea', (t) => t.value), '설명 한 줄');
+        // The dialog also sends its add again by itself, a moment after the failure: pressed
+        // while that is on its way, or between two of them, the note is still added once.
+        await page.click('.block-modal .dialog-buttons .primary');
       } finally {
         await lock.release();
       }
-      assert.equal(await page.$eval('.block-modal [data-item-title]', (t) => t.value), '잠긴 동안 쓴 메모');
-      assert.equal(await page.$eval('.block-modal textarea', (t) => t.value), '설명 한 줄');
-      // The dialog also sends its add again by itself, a moment after the failure: pressed
-      // while that is on its way, or after it, the note is still added once.
-      await page.evaluate(() => document.querySelector('.block-modal .dialog-buttons .primary')?.click());
       await page.waitForFunction(() => !document.querySelector('.block-modal'), { timeout: 15000 });
       const notes = await expectOk(app.readDatabase('get_brain_dump_items'));
       assert.deepEqual(

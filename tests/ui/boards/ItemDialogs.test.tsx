@@ -3,8 +3,8 @@ import { describe, expect, it, vi } from 'vitest';
 import { BrainDumpModal } from '@/boards/BrainDumpModal';
 import { DESCRIPTION_MAX_BYTES } from '@/boards/descriptionLimit';
 import { KanbanCardModal } from '@/boards/KanbanCardModal';
-import { useItemsStore } from '@/boards/useItemsStore';
-import { flushHeldSaves } from '@/shared/heldSaves';
+import { ADD_FAILURES, useItemsStore } from '@/boards/useItemsStore';
+import { beginQuit, flushHeldSaves, quitStage, sendHeldSave, useHeldSavesStore } from '@/shared/heldSaves';
 import { commandNames, installInvoke, type InvokeMock } from '../support/invoke';
 import { board, card, note } from './boardFixtures';
 
@@ -322,5 +322,52 @@ describe('a description over 1 MiB', () => {
     expect(new TextEncoder().encode(atLimit).length).toBe(DESCRIPTION_MAX_BYTES);
     expect(props[sent]).toHaveBeenCalledTimes(1);
     expect(JSON.stringify(vi.mocked(props[sent]).mock.calls[0])).toContain(atLimit.slice(-3));
+  });
+});
+
+// An add that failed is held by its dialog; a title emptied since must neither stop it
+// from going again nor leave the quit waiting on something it can never send.
+describe('a held add whose title was emptied since', () => {
+  it.each([
+    { dialog: 'note', what: '메모', command: 'add_brain_dump_item' },
+    { dialog: 'card', what: '카드', command: 'add_kanban_item' },
+  ])('goes again, in the wait and from the dialog, with the $dialog title that was asked for', async ({ dialog, what, command }) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    let locked = true;
+    const invoke = installInvoke({
+      [command]: ({ text }) => {
+        if (locked) throw 'database is locked';
+        return dialog === 'note' ? note('n9', { text: String(text) }) : card('c9', 'ready', { text: String(text) });
+      },
+    });
+    const onClose = vi.fn();
+    const onCreate = (text: string, description: string, ...rest: string[]) =>
+      dialog === 'note'
+        ? useItemsStore.getState().addBrainDump(text, description, rest[0])
+        : useItemsStore.getState().addKanban(text, rest[0], description, rest[1]);
+    render(
+      dialog === 'note' ? (
+        <BrainDumpModal item={null} {...brainDumpProps()} onClose={onClose} onCreate={onCreate} />
+      ) : (
+        <KanbanCardModal item={null} currentColumn="ready" {...kanbanProps()} onClose={onClose} onCreate={onCreate} />
+      ),
+    );
+    fireEvent.change(getTitle(), { target: { value: '  잠긴 동안 쓴 것 ' } });
+    fireEvent.click(screen.getByText('추가'));
+    await screen.findByRole('alert');
+    fireEvent.change(getTitle(), { target: { value: '' } });
+
+    const quitting = beginQuit();
+    expect(useHeldSavesStore.getState().held.map((h) => h.name)).toEqual([`${what} "잠긴 동안 쓴 것" 추가`]);
+    await act(() => quitting);
+    expect(quitStage()).toBe('waiting');
+    expect(argsOf(invoke, command).map((a) => (a as { text: string }).text)).toEqual(['잠긴 동안 쓴 것', '잠긴 동안 쓴 것']);
+
+    locked = false;
+    await act(() => sendHeldSave(ADD_FAILURES[dialog === 'note' ? 'brain-dump' : 'kanban']));
+    await waitFor(() => expect(onClose).toHaveBeenCalled());
+    expect(argsOf(invoke, command).map((a) => (a as { text: string }).text)).toEqual(['잠긴 동안 쓴 것', '잠긴 동안 쓴 것', '잠긴 동안 쓴 것']);
+    const stored = dialog === 'note' ? useItemsStore.getState().brainDump : useItemsStore.getState().kanban.ready;
+    expect(stored.map((i) => i.text)).toEqual(['잠긴 동안 쓴 것']);
   });
 });

@@ -35,15 +35,31 @@ describe('the wait at the program\'s end', () => {
         '저장하지 않고 종료',
     );
     const button = screen.getByRole('button', { name: '저장하지 않고 종료' });
-    expect(document.activeElement).toBe(button);
+    const heading = screen.getByRole('heading', { name: '저장하지 못한 변경이 있어 종료를 기다리고 있습니다' });
+    // The focus starts on nothing that acts: an Enter or a Space meant for the planner
+    // drops nothing.
+    expect(document.activeElement).toBe(heading);
     // Nothing reaches the planner behind it: no shortcut, and Tab stays on the wait.
     const shortcut = vi.fn();
     window.addEventListener('keydown', shortcut);
-    fireEvent.keyDown(button, { key: 'z', ctrlKey: true });
-    fireEvent.keyDown(button, { key: 'Tab' });
+    for (const key of ['Enter', ' ']) {
+      fireEvent.keyDown(document.activeElement as Element, { key });
+      fireEvent.keyUp(document.activeElement as Element, { key });
+    }
+    expect(useHeldSavesStore.getState().quit).toBe('waiting');
+    fireEvent.keyDown(heading, { key: 'z', ctrlKey: true });
+    const tabFrom = (from: HTMLElement, shiftKey: boolean) => {
+      from.focus();
+      const moved = !fireEvent.keyDown(from, { key: 'Tab', shiftKey });
+      return moved ? document.activeElement : 'the browser moves on';
+    };
+    expect(tabFrom(heading, false)).toBe(button);
+    expect(tabFrom(heading, true)).toBe(button);
+    expect(tabFrom(button, false)).toBe(button);
+    expect(tabFrom(button, true)).toBe(button);
     window.removeEventListener('keydown', shortcut);
     expect(shortcut).not.toHaveBeenCalled();
-    expect(document.activeElement).toBe(button);
+    expect(useHeldSavesStore.getState().quit).toBe('waiting');
     fireEvent.click(button);
     expect(useHeldSavesStore.getState().quit).toBe('dropped');
     expect(screen.getByRole('alertdialog').textContent).toContain('저장하지 않고 종료하는 중입니다...');

@@ -67,6 +67,32 @@ describe('held saves', () => {
     unregister();
   });
 
+  it('a store resets the wait: the next failure goes again after 1 s, not after the wait reached before', async () => {
+    vi.useFakeTimers();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { state, send, unregister } = fakeKind('Kind stored between failures:');
+    await act(send);
+    await at(1000);
+    await at(2000);
+    await at(4000);
+    expect(state.sends).toBe(4);
+    state.locked = false;
+    await at(8000);
+    expect(state.stored).toBe(1);
+    // A new change fails again later: its retries start over at 1 s, 2 s.
+    await at(60000);
+    state.locked = true;
+    await act(send);
+    const failedAgain = state.sends;
+    await at(999);
+    expect(state.sends).toBe(failedAgain);
+    await at(1);
+    expect(state.sends).toBe(failedAgain + 1);
+    await at(2000);
+    expect(state.sends).toBe(failedAgain + 2);
+    unregister();
+  });
+
   it('a sender that rejects or throws is its kind\'s failure alone: the retry and the quit flush resolve, and every other kind is sent', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     const other = fakeKind('Kind after a failing sender:');

@@ -1,0 +1,54 @@
+import { act } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { useItemsStore } from '@/boards/useItemsStore';
+import type { KanbanItem } from '@/client/types';
+import { useDayStore } from '@/day/useDayStore';
+import { toDateKey } from '@/shared/dates';
+import { beginQuit, quitStage, useHeldSavesStore } from '@/shared/heldSaves';
+import { useViewStore } from '@/shared/useViewStore';
+import { installInvoke } from '../support/invoke';
+
+const card = (id: string, columnName: string): KanbanItem => ({
+  id, text: id, columnName, sortOrder: 0, description: '', attachments: '[]', createdAt: '',
+});
+
+// A change that was sent before the quit and is not answered yet is as unstored as one
+// that failed: the quit ends only after its answer, and waits for it when it failed.
+describe('a quit while a change is on its way', () => {
+  it.each<{ name: string; command: string; answer: 'stored' | 'failed'; then: string; held: string[] }>([
+    { name: 'a priority save that fails is waited for and named', command: 'save_priorities', answer: 'failed', then: 'waiting', held: ['TODAY의 우선순위'] },
+    { name: 'a priority save that is stored lets the program end', command: 'save_priorities', answer: 'stored', then: 'done', held: [] },
+    // A failed move leaves the card where the screen shows it: nothing shown is lost.
+    { name: 'a card move ends the program only after its answer', command: 'move_kanban_item', answer: 'failed', then: 'done', held: [] },
+  ])('$name', async ({ command, answer, then, held }) => {
+    vi.useFakeTimers();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const answers: Array<() => void> = [];
+    const later = () =>
+      new Promise<null>((resolve, reject) =>
+        answers.push(() => (answer === 'stored' ? resolve(null) : reject('database is locked'))),
+      );
+    installInvoke({ get_priorities: () => [], get_time_blocks: () => [], [command]: later });
+    const today = toDateKey(useViewStore.getState().viewDate);
+    await useDayStore.getState().loadDay(today);
+    useItemsStore.setState({ kanban: { backlog: [], ready: [card('a', 'ready')], inProgress: [], review: [], done: [] } });
+
+    if (command === 'save_priorities') {
+      useDayStore.getState().updatePriority(useDayStore.getState().priorities[0].id, 'text', '종료 직전에 쓴 일');
+      await act(() => vi.advanceTimersByTimeAsync(300));
+    } else {
+      void useItemsStore.getState().moveKanban('a', 'ready', 'review');
+    }
+    expect(answers).toHaveLength(1);
+
+    // Long past every wait the page keeps: the quit still waits for the answer.
+    await act(() => beginQuit());
+    await act(() => vi.advanceTimersByTimeAsync(60000));
+    expect(quitStage()).toBe('sending');
+
+    await act(async () => answers[0]());
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(quitStage()).toBe(then);
+    expect(useHeldSavesStore.getState().held.map((h) => h.name)).toEqual(held.map((h) => h.replace('TODAY', today)));
+  });
+});
