@@ -123,7 +123,7 @@ const watchSends = (page) =>
     transport.send = function (message) {
       const data = JSON.parse(message);
       if (data.type === 6 && data.object === 'quelmora' && String(data.method).startsWith('invoke')) {
-        window.__sentCalls.push({ name: data.args[1], busyWaitMs: data.args[3] ?? null, at: performance.now() });
+        window.__sentCalls.push({ name: data.args[1], busyWaitMs: data.args[3] ?? null });
       }
       return send.call(this, message);
     };
@@ -210,39 +210,25 @@ describe('saves held behind another process\'s lock', () => {
     }
   });
 
-  it('while a held save goes again by itself, a read is not held up for the lock\'s whole wait', () =>
+  // How long the reads then wait is a figure of tools/bench/shell/held_lock.sh; here, what
+  // keeps it short: every retry leaves with a short wait of its own for the lock.
+  it('while a held save goes again by itself, each send asks the core for a short wait for the lock', () =>
     withApp(async (app) => {
       const { page } = app;
       const lock = await holdDatabaseWriteLock(app.dataDir);
       try {
         await page.type(PRIORITY, '잠긴 동안 쓴 우선순위');
         await waitFor(async () => (await noticeTexts(page)).length === 1, { timeout: 60000, what: 'the failed-save notice' });
-        // From now on each save of the priorities is a retry; a read goes right behind it.
+        // From now on each save of the priorities is a retry.
         await watchSends(page);
-        await page.evaluate(() => {
-          window.__readWaits = [];
-          const transport = window.qt.webChannelTransport;
-          const send = transport.send;
-          transport.send = function (message) {
-            const data = JSON.parse(message);
-            const sent = send.call(this, message);
-            if (data.type === 6 && String(data.method).startsWith('invoke') && data.args[1] === 'save_priorities') {
-              const start = performance.now();
-              window.quelmora.invoke('get_dates_with_data', {}).then(() => window.__readWaits.push(performance.now() - start));
-            }
-            return sent;
-          };
-        });
-        const readWaits = await waitFor(
+        const retries = await waitFor(
           async () => {
-            const waits = await page.evaluate(() => window.__readWaits);
-            return waits.length >= 2 ? waits : null;
+            const sent = (await sentCalls(page)).filter((c) => c.name === 'save_priorities');
+            return sent.length >= 2 ? sent : null;
           },
-          { timeout: 60000, what: 'two reads behind retries' },
+          { timeout: 60000, what: 'two retries' },
         );
-        // The core waits 5 s for a lock; a read behind a retry waits for a short one only.
-        for (const wait of readWaits) assert.ok(wait < 2500, `a read waited ${Math.round(wait)} ms behind a retry`);
-        const retries = (await sentCalls(page)).filter((c) => c.name === 'save_priorities');
+        // The core's own wait is 5 s; a retry's is a fraction of a second.
         assert.ok(retries.every((c) => c.busyWaitMs !== null && c.busyWaitMs <= 250), JSON.stringify(retries));
       } finally {
         await lock.release();
