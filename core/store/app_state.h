@@ -48,12 +48,15 @@ class SharedConnection {
  public:
   explicit SharedConnection(Connection conn) : conn_(std::move(conn)) {}
 
-  // Takes the lock; a poisoned lock answers its error text and gives no access.
+  // Takes the lock; a poisoned lock answers its error text and gives no access. A
+  // connection that refuses writes is first replaced by a new one when the files can be
+  // written again.
   Result<ConnectionGuard> lock();
   bool poisoned() const;
 
  private:
   friend class ConnectionGuard;
+  void reopen_if_writable_again();
   mutable std::mutex mutex_;
   bool poisoned_ = false;
   Connection conn_;

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 
@@ -18,6 +21,9 @@ struct Connection::OpenedFile {
   dev_t device = 0;
   ino_t inode = 0;
   DataFileFlags flags;
+  // A write failed as read-only: SQLite keeps a file it opened read-only (the database,
+  // or its -wal) that way for the connection's life.
+  bool read_only_seen = false;
 };
 
 int Connection::refuse_commit_unless_file_in_place_and_writable(void* data) {
@@ -125,7 +131,7 @@ DbResult<Statement> Connection::prepare(std::string_view sql) {
     sqlite3_finalize(stmt);
     return Err{last_error(rc)};
   }
-  return Statement(db_, stmt);
+  return Statement(db_, stmt, read_only_flag());
 }
 
 DbStatus Connection::execute(std::string_view sql) {
@@ -147,11 +153,59 @@ DbStatus Connection::execute_batch(std::string_view sql) {
     }
     cursor = tail;
     if (raw == nullptr) continue;  // blanks or a comment between statements
-    Statement stmt(db_, raw);
+    Statement stmt(db_, raw, read_only_flag());
     if (auto done = stmt.run(); !done) return done;
   }
   return success();
 }
+
+bool* Connection::read_only_flag() const { return opened_file_ ? &opened_file_->read_only_seen : nullptr; }
+
+bool Connection::read_only() const {
+  if (db_ == nullptr) return false;
+  return sqlite3_db_readonly(db_, "main") == 1 || (opened_file_ != nullptr && opened_file_->read_only_seen);
+}
+
+std::optional<std::string> Connection::unwritable_file() const {
+  if (opened_file_ == nullptr) return std::nullopt;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string path = opened_file_->path + suffix;
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return path;
+  }
+  return first_unwritable_data_file(opened_file_->path);
+}
+
+std::optional<std::string> Connection::write_refusal() const {
+  if (auto file = unwritable_file()) return std::string(kDataFileUnwritableText) + *file;
+  if (read_only()) return std::string(kDataFileUnwritableText) + sqlite3_db_filename(db_, "main");
+  return std::nullopt;
+}
+
+// SQLite gives the -wal and -shm it creates the database's mode; made while the database
+// was read-only, they stay read-only after the user has made the database writable again,
+// and no write could be stored. They are the program's own files: they follow the
+// database's mode again.
+void Connection::give_companions_the_database_mode() const {
+  if (opened_file_ == nullptr) return;
+  struct stat database {};
+  if (::stat(opened_file_->path.c_str(), &database) != 0 || (database.st_mode & S_IWUSR) == 0) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::string path = opened_file_->path + suffix;
+    struct stat companion {};
+    if (::lstat(path.c_str(), &companion) != 0 || !S_ISREG(companion.st_mode)) continue;
+    if (companion.st_uid != ::geteuid() || (companion.st_mode & S_IWUSR) != 0) continue;
+    (void)::chmod(path.c_str(), database.st_mode & 07777);
+  }
+}
+
+bool Connection::still_at_its_path() const {
+  if (opened_file_ == nullptr) return false;
+  struct stat now {};
+  return ::stat(opened_file_->path.c_str(), &now) == 0 && now.st_dev == opened_file_->device &&
+         now.st_ino == opened_file_->inode;
+}
+
+const std::string* Connection::file_path() const { return opened_file_ ? &opened_file_->path : nullptr; }
 
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -50,6 +52,24 @@ class Connection {
 
   sqlite3* handle() const { return db_; }
 
+  // True while SQLite would refuse every write on this connection: it opened the
+  // database read-only (a file mode, an immutable or append-only flag), or a write failed
+  // as read-only (a -wal opened that way). It stays so after the cause is gone; only a
+  // new connection can write again.
+  bool read_only() const;
+  // The path of the first of the database, -wal and -shm that cannot be written now (no
+  // write permission, immutable, append-only).
+  std::optional<std::string> unwritable_file() const;
+  // Why a change cannot be stored now: kDataFileUnwritableText and the file's path.
+  std::optional<std::string> write_refusal() const;
+  // The -wal and -shm without the owner's write permission get the database's mode, once
+  // the database has it.
+  void give_companions_the_database_mode() const;
+  // Whether the file at the opened path is still the file that was opened.
+  bool still_at_its_path() const;
+  // The database file's path; none for a database without a file.
+  const std::string* file_path() const;
+
   // Every use of the connection, reads included, may write into SQLite's mapping of the
   // -shm file, and such a write to an immutable file ends the process with SIGBUS. Fails
   // with kDataFileUnwritableText and the path while that file cannot be written (one
@@ -67,6 +87,7 @@ class Connection {
 
   explicit Connection(sqlite3* db);
   DbError last_error(int code) const;
+  bool* read_only_flag() const;
   sqlite3* db_ = nullptr;
   // Where the commit hook looks; owned here so that it lives as long as the handle.
   std::unique_ptr<OpenedFile> opened_file_;

@@ -23,20 +23,26 @@ const char* storage_type_name(int type) {
 }  // namespace
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)) {}
+    : db_(std::exchange(other.db_, nullptr)),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      read_only_seen_(std::exchange(other.read_only_seen_, nullptr)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
     sqlite3_finalize(stmt_);
     db_ = std::exchange(other.db_, nullptr);
     stmt_ = std::exchange(other.stmt_, nullptr);
+    read_only_seen_ = std::exchange(other.read_only_seen_, nullptr);
   }
   return *this;
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
-DbError Statement::last_error(int code) const { return DbError::from_handle(db_, code); }
+DbError Statement::last_error(int code) const {
+  if ((code & 0xff) == SQLITE_READONLY && read_only_seen_ != nullptr) *read_only_seen_ = true;
+  return DbError::from_handle(db_, code);
+}
 
 DbStatus Statement::bind(int index, std::string_view text) {
   // The library binds a null pointer as SQL NULL; an empty view may carry one, and an

@@ -51,12 +51,15 @@ class Statement {
 
  private:
   friend class Connection;
-  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  Statement(sqlite3* db, sqlite3_stmt* stmt, bool* read_only_seen = nullptr)
+      : db_(db), stmt_(stmt), read_only_seen_(read_only_seen) {}
   DbError last_error(int code) const;
   DbError wrong_type(int column) const;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
+  // Set when a step fails as read-only; the connection then reopens once it may write.
+  bool* read_only_seen_ = nullptr;
 };
 
 }  // namespace quelmora

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdlib>
+
 #include "shell/startup/setup.h"
 #include "shell/tray/tray.h"
 #include "store/database.h"
@@ -275,6 +279,46 @@ TEST_F(SetupTest, UncreatableDataStopsWithExitCode101) {
         app->call_setup();
       },
       ::testing::ExitedWithCode(101), "failed to create data dir: .*\\(os error [0-9]+\\)\n");
+}
+
+// A database that cannot be written still opens and its data shows; the user is told at
+// once, over the window and without blocking it, that changes cannot be stored and why.
+TEST_F(SetupTest, ADatabaseThatCannotBeWrittenIsToldInAWarningThatDoesNotBlockTheWindow) {
+  const fs::path database = data_dir() / "quelmora.db";
+  make_database(database, "읽기만");
+  const bool root = ::geteuid() == 0;
+  // Root writes whatever the mode says: only the immutable flag binds it.
+  const auto unwritable = [&](bool on) {
+    if (!root) {
+      fs::permissions(database, on ? fs::perms::owner_read : fs::perms::owner_read | fs::perms::owner_write);
+      return true;
+    }
+    return std::system(("chattr " + std::string(on ? "+i" : "-i") + " '" + database.string() + "' 2>/dev/null").c_str()) == 0;
+  };
+  for (const bool can_write : {true, false}) {
+    SCOPED_TRACE(can_write ? "writable" : "read-only");
+    if (!can_write && !unwritable(true)) GTEST_SKIP() << "chattr +i needs CAP_LINUX_IMMUTABLE and a file system with the flag";
+    auto app = testing::make_app_with_main_window();
+    ShellWindow* window = app->get_window("main");
+    window->show();
+    const auto status = setup_with(*app, paths());
+    if (!can_write) unwritable(false);
+    ASSERT_TRUE(status) << status.error();
+    EXPECT_EQ(first_priority_text(*app->state()), "읽기만") << "the data shows";
+    const auto boxes = window->findChildren<QMessageBox*>();
+    if (can_write) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0]->text().toStdString(),
+              "데이터 파일에 쓸 수 없어 바꾼 내용을 저장할 수 없습니다. 파일의 쓰기 권한을 확인하세요. 쓸 수 있게 되면 "
+              "저장하지 못한 내용을 다시 저장합니다.\n\n데이터 파일에 쓸 수 없습니다: " +
+                  database.string());
+    EXPECT_TRUE(boxes[0]->isVisible());
+    EXPECT_EQ(boxes[0]->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window can still be used";
+  }
 }
 
 }  // namespace

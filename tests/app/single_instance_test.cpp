@@ -211,6 +211,38 @@ TEST(SingleInstance, ALockFileTheUserMayNotWriteStillGuardsTheFolder) {
   make_unwritable(lock, false);
 }
 
+// The lock file is only a name in the folder: removed, or replaced by another file renamed
+// over it, it must not let a second copy take the folder while the first still runs.
+TEST(SingleInstance, TheFolderStaysTakenWhateverHappensToTheLockFile) {
+  const std::pair<const char*, std::function<void(const fs::path& lock)>> changes[] = {
+      {"removed", [](const fs::path& lock) { fs::remove(lock); }},
+      {"replaced by a file renamed over it",
+       [](const fs::path& lock) {
+         testing::write_file(lock.parent_path() / "other", "");
+         fs::rename(lock.parent_path() / "other", lock);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    testing::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    {
+      auto first = claim_data_folder(data, 0ms);
+      ASSERT_TRUE(first);
+      ASSERT_TRUE((*first)->holds_lock());
+      change(data / kInstanceLockFile);
+      EXPECT_EQ(claim_in_second_process(data), 2) << "a second copy took the folder beside the first";
+      int shown = 0;
+      ASSERT_TRUE((*first)->listen([&] { ++shown; }));
+      auto later = claim_while_running(data, 3000ms);
+      ASSERT_FALSE(later);
+      EXPECT_TRUE(later.error().answered);
+      EXPECT_EQ(shown, 1) << "the later start asks the first to show its window";
+    }
+    EXPECT_EQ(claim_in_second_process(data), 0) << "the folder is free again";
+  }
+}
+
 // A paused copy still takes connections into its socket's backlog but never answers.
 // The clock here moves only by what the claim waits, so the sum is exact.
 TEST(SingleInstance, APausedHolderCostsNoMoreThanThePatienceInAll) {

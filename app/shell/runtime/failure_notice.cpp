@@ -47,6 +47,9 @@ constexpr char kNotWritable[] =
     "데이터 폴더(data)나 그 안의 파일에 쓸 수 없어 Quelmora를 시작할 수 없습니다. 폴더와 파일의 쓰기 권한을 "
     "확인하세요.";
 constexpr char kAnyOther[] = "Quelmora를 시작할 수 없습니다.";
+constexpr char kChangesNotStored[] =
+    "데이터 파일에 쓸 수 없어 바꾼 내용을 저장할 수 없습니다. 파일의 쓰기 권한을 확인하세요. 쓸 수 있게 되면 "
+    "저장하지 못한 내용을 다시 저장합니다.";
 
 bool mentions(const std::string& lower, std::initializer_list<std::string_view> words) {
   return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return lower.find(w) != std::string::npos; });
@@ -115,6 +118,20 @@ void show_failure_notice(std::string_view message) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Quelmora"), text, QMessageBox::Ok);
   if (const auto& shown = shown_hook()) QTimer::singleShot(0, &box, [&box, &shown] { shown(box); });
   box.exec();
+}
+
+QString read_only_notice_text(std::string_view cause) {
+  return QString::fromUtf8(kChangesNotStored) + QStringLiteral("\n\n") +
+         QString::fromUtf8(cause.data(), static_cast<qsizetype>(cause.size()));
+}
+
+QMessageBox* show_read_only_notice(QWidget* parent, std::string_view cause) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quelmora"), read_only_notice_text(cause),
+                              QMessageBox::Ok, parent);
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
+  return box;
 }
 
 void set_failure_notice(FailureNotice notice) { replaced_notice() = std::move(notice); }

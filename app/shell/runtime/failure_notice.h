@@ -8,6 +8,7 @@
 #include <string_view>
 
 class QMessageBox;
+class QWidget;
 
 namespace quelmora::shell {
 
@@ -18,6 +19,15 @@ QString failure_notice_text(std::string_view message);
 // Qt application when none exists yet; where nothing can be shown (no display, an
 // offscreen platform) it returns at once.
 void show_failure_notice(std::string_view message);
+
+// The database opened, but no change can be stored in it (`cause`: the core's text that
+// names the file): the Korean reason, then `cause`.
+QString read_only_notice_text(std::string_view cause);
+
+// Shows that notice over `parent` without blocking it: the planner stays usable for
+// reading, and saves are held and sent again until the cause is gone. Answers the box,
+// which deletes itself when closed.
+QMessageBox* show_read_only_notice(QWidget* parent, std::string_view cause);
 
 // Replaces the message box with `notice` (tests); an empty function puts the box back.
 using FailureNotice = std::function<void(const QString& text)>;

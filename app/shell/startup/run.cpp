@@ -13,6 +13,7 @@
 #include "shell/plugins/opener_plugin.h"
 #include "shell/runtime/application.h"
 #include "shell/runtime/fatal.h"
+#include "shell/runtime/quit_signals.h"
 #include "shell/runtime/window_events.h"
 #include "shell/startup/graphics.h"
 #include "shell/startup/setup.h"
@@ -122,7 +123,10 @@ void run_with(const ContextFactory& factory, InstanceGuard* instance) {
 
   if (instance) instance->listen([raw = app->get()] { bring_forward(*raw); });
   attach_e2e_control_from_environment(**app);
+  auto quit_signals =
+      std::make_unique<QuitSignals>([raw = app->get()] { quit_on_signal(*raw, &end_after_quit_signal); });
   const int code = (*app)->run();
+  quit_signals.reset();
   // The folder stays locked until the database has been closed.
   if (instance) instance->stop_listening();
   app.value().reset();

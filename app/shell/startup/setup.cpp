@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <system_error>
 
 #include "platform/os_error.h"
 #include "platform/private_files.h"
 #include "shell/runtime/application.h"
+#include "shell/runtime/failure_notice.h"
 #include "shell/tray/tray.h"
 #include "store/data_files.h"
 #include "store/database.h"
@@ -77,6 +79,19 @@ void copy_older_database(const fs::path& database, const std::optional<fs::path>
   remove_with_companions(partial);
 }
 
+// A database that cannot be written still opens, and the planner shows its data; without
+// a word here the user would learn of it only from the first save that fails.
+void warn_when_changes_cannot_be_stored(Application& app) {
+  std::optional<std::string> refusal;
+  if (auto conn = app.state()->db.lock()) refusal = (**conn).write_refusal();
+  if (!refusal) return;
+  QMessageBox* box = show_read_only_notice(app.get_window("main"), *refusal);
+  app.notify_test_observer(Json{{"event", "read-only-notice"},
+                                {"text", box->text().toStdString()},
+                                {"visible", box->isVisible()},
+                                {"modal", box->isModal()}});
+}
+
 }  // namespace
 
 std::optional<fs::path> data_dir_beside_executable() {
@@ -121,6 +136,7 @@ Status<std::string> setup_with(Application& app, const SetupPaths& paths) {
   auto state = prepare_app_state(paths);
   if (!state) return Err{std::move(state).error()};
   app.manage(std::move(state).value());
+  warn_when_changes_cannot_be_stored(app);
   if (auto tray = setup_tray(app); !tray) return Err{"failed to setup system tray: " + tray.error()};
   return success();
 }

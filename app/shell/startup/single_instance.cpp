@@ -91,12 +91,13 @@ std::string instance_socket_path(const fs::path& data_dir) {
   return QDir(dir).filePath(QStringLiteral("quelmora-%1.sock").arg(QString::fromLatin1(key))).toStdString();
 }
 
-InstanceGuard::InstanceGuard(int lock_fd, std::string socket_path)
-    : lock_fd_(lock_fd), socket_path_(std::move(socket_path)) {}
+InstanceGuard::InstanceGuard(int lock_fd, int folder_fd, std::string socket_path)
+    : lock_fd_(lock_fd), folder_fd_(folder_fd), socket_path_(std::move(socket_path)) {}
 
 InstanceGuard::~InstanceGuard() {
   stop_listening();
   if (lock_fd_ >= 0) ::close(lock_fd_);
+  if (folder_fd_ >= 0) ::close(folder_fd_);
 }
 
 bool InstanceGuard::listen(std::function<void()> show) {
@@ -143,23 +144,39 @@ Result<std::unique_ptr<InstanceGuard>, OtherCopy> claim_data_folder(const fs::pa
                                                                       std::chrono::milliseconds patience,
                                                                       const ClaimWaits& waits) {
   if (!make_private_folder(data_dir)) return std::make_unique<InstanceGuard>();
+  // The lock file alone is only a name: removed, or replaced by a file renamed over it,
+  // it would let a later start lock a new file beside the running copy. The folder's own
+  // lock holds whatever happens inside it.
+  const int folder = ::open(data_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return Err{lock_unavailable(data_dir, errno)};
   const fs::path lock = data_dir / kInstanceLockFile;
   const int fd = open_lock_file(lock);
-  if (fd < 0) return Err{lock_unavailable(lock, errno)};
+  if (fd < 0) {
+    const int error_number = errno;
+    ::close(folder);
+    return Err{lock_unavailable(lock, error_number)};
+  }
+  const auto give_up = [&](const fs::path& what, int error_number) {
+    ::close(fd);
+    ::close(folder);
+    return Err{lock_unavailable(what, error_number)};
+  };
 
   const std::string socket_path = instance_socket_path(data_dir);
   const auto deadline = waits.now() + patience;
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<InstanceGuard>(fd, socket_path);
-    if (errno != EWOULDBLOCK && errno != EINTR) {
-      const int error_number = errno;
-      ::close(fd);
-      return Err{lock_unavailable(lock, error_number)};
+    if (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return give_up(data_dir, errno);
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      return std::make_unique<InstanceGuard>(fd, folder, socket_path);
+    } else if (errno != EWOULDBLOCK && errno != EINTR) {
+      return give_up(lock, errno);
     }
     // Each wait for an answer takes only what is left of the patience, so a copy that
     // holds the folder but is paused costs no more than the patience in all.
     if (ask_to_show(socket_path, std::min(kAnswerWait, time_left(deadline, waits.now())), waits)) {
       ::close(fd);
+      ::close(folder);
       return Err{OtherCopy{true, {}}};
     }
     // The other copy may still be starting, or just ending: try again for a while.
@@ -168,6 +185,7 @@ Result<std::unique_ptr<InstanceGuard>, OtherCopy> claim_data_folder(const fs::pa
     waits.pause(std::min(kRetryPause, left));
   }
   ::close(fd);
+  ::close(folder);
   return Err{OtherCopy{false, "another copy of Quelmora is using " + data_dir.string() +
                                   " but does not answer; this one ends without opening the database"}};
 }

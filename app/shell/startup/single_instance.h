@@ -1,6 +1,7 @@
 #pragma once
 // One copy of the program per data folder. The first start locks the folder for its whole
-// life and listens on a local socket; a later start on the same folder asks it, over that
+// life (the folder itself, which nothing inside it can undo, and the lock file in it) and
+// listens on a local socket; a later start on the same folder asks it, over that
 // socket, to bring its window forward and ends without touching the database. Two copies
 // on one database would each keep their own view of it and overwrite each other's saves.
 
@@ -27,7 +28,7 @@ std::string instance_socket_path(const std::filesystem::path& data_dir);
 class InstanceGuard {
  public:
   InstanceGuard() = default;  // guards nothing
-  InstanceGuard(int lock_fd, std::string socket_path);
+  InstanceGuard(int lock_fd, int folder_fd, std::string socket_path);
   ~InstanceGuard();  // lets the folder go
   InstanceGuard(const InstanceGuard&) = delete;
   InstanceGuard& operator=(const InstanceGuard&) = delete;
@@ -40,6 +41,7 @@ class InstanceGuard {
 
  private:
   int lock_fd_ = -1;
+  int folder_fd_ = -1;
   std::string socket_path_;
   std::unique_ptr<QLocalServer> server_;
 };
@@ -62,9 +64,9 @@ ClaimWaits real_claim_waits();
 // Takes `data_dir` for this process (creating it when missing). When another copy holds
 // it, asks that copy to show its window, trying for `patience` while it is still starting,
 // and never for longer in all. A folder that cannot be created is answered with a guard
-// that guards nothing: start-up then reports the folder's own failure. A lock file that
-// cannot be opened or locked ends the start instead: without the lock a second copy
-// would run on the same database.
+// that guards nothing: start-up then reports the folder's own failure. A lock file (or
+// the folder) that cannot be opened or locked ends the start instead: without the lock a
+// second copy would run on the same database.
 Result<std::unique_ptr<InstanceGuard>, OtherCopy> claim_data_folder(
     const std::filesystem::path& data_dir, std::chrono::milliseconds patience = kInstancePatience,
     const ClaimWaits& waits = real_claim_waits());

@@ -53,11 +53,15 @@ const char* own_file_refusal(const AppState& state, const std::string& target, c
 // export there could replace an attachment or a file the program is still to write. The
 // nearest folder of the target's path that exists is found as the system resolves it
 // (links, "..", other spellings), and it and each folder above it, reached through the
-// physical "..", are compared with the data folder by identity, so a second mount of the
-// data folder elsewhere is caught too.
+// physical "..", are compared with the data folder and its attachments folder by
+// identity, so a second mount of either elsewhere is caught too (the way up from a mount
+// of the attachments folder alone never passes the data folder).
 bool inside_data_folder(const AppState& state, const std::string& target) {
   struct stat data_folder {};
   if (::stat(state.data_dir.c_str(), &data_folder) != 0) return false;
+  struct stat attachments_folder {};
+  const bool has_attachments =
+      ::stat((state.data_dir / kAttachmentsFolderName).c_str(), &attachments_folder) == 0;
 
   std::filesystem::path nearest = std::filesystem::path(target).parent_path();
   int fd = -1;
@@ -74,7 +78,7 @@ bool inside_data_folder(const AppState& state, const std::string& target) {
   for (int depth = 0; depth < 4096; ++depth) {
     struct stat folder {};
     if (::fstat(fd, &folder) != 0) break;
-    if (same_file(folder, data_folder)) {
+    if (same_file(folder, data_folder) || (has_attachments && same_file(folder, attachments_folder))) {
       inside = true;
       break;
     }

@@ -2,6 +2,7 @@
 // The small part of iCalendar that the import understands: VEVENT blocks and their
 // SUMMARY, DTSTART and DTEND lines, mapped onto one date's slot grid.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,11 @@
 #include "records/records.h"
 
 namespace quelmora {
+
+// The most blocks one import may put on a day. The day has 46 half-hour slots; no real
+// calendar comes near this, while a file of hundreds of thousands of events on one day
+// would leave that day too heavy to load.
+inline constexpr std::size_t kMaxImportedEventsPerDay = 1000;
 
 // The slot of a DTSTART/DTEND value on `date`, read from the value's bytes: nothing for
 // a value on another date, a date-only value, the hour 3 (outside the grid) or a

@@ -10,6 +10,12 @@ namespace quelmora {
 
 namespace {
 constexpr std::string_view kReadFailedPrefix = "파일을 읽을 수 없습니다: ";
+constexpr std::string_view kTooManyEventsPrefix = "일정이 너무 많아 가져올 수 없습니다: ";
+
+std::string too_many_events(std::size_t count) {
+  return std::string(kTooManyEventsPrefix) + "이 날짜의 일정이 " + std::to_string(count) + "개입니다 (한 날짜에 " +
+         std::to_string(kMaxImportedEventsPerDay) + "개까지)";
+}
 }  // namespace
 
 Result<std::vector<TimeBlock>> import_ics(AppState& state, const std::string& path, const std::string& date) {
@@ -18,6 +24,9 @@ Result<std::vector<TimeBlock>> import_ics(AppState& state, const std::string& pa
   if (!text) return Err{std::string(kReadFailedPrefix) + text.error()};
   std::vector<TimeBlock> blocks = read_ics_blocks(*text, date);
   if (blocks.empty()) return blocks;
+  // Refused whole, like every other failure: part of a calendar on the day would leave
+  // nothing to tell which part.
+  if (blocks.size() > kMaxImportedEventsPerDay) return Err{too_many_events(blocks.size())};
 
   // All of the calendar's blocks or none: an import cut short by a failure or by quitting
   // would otherwise leave part of a calendar on the day, with nothing to tell which part.

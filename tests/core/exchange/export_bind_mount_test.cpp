@@ -46,5 +46,36 @@ TEST(ExportBindMount, AnExportThroughASecondMountOfTheDataFolderIsRefused) {
   EXPECT_FALSE(fs::exists(data / "backup"));
 }
 
+// The attachments folder alone, mounted elsewhere: walking up from that mount never
+// passes the data folder, yet an export there would replace an attached file.
+TEST(ExportBindMount, AnExportThroughASecondMountOfTheAttachmentsFolderIsRefused) {
+  TempDir dir;
+  const fs::path data = dir.path() / "data";
+  const fs::path elsewhere = dir.path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  ASSERT_EQ(run_driver(data, "get_dates_with_data").out, "ok []\n");
+  write_bytes(data / "attachments" / "1700000000000_a.txt", "the attached file");
+
+  const std::string attachments_text = (data / "attachments").string();
+  const std::string elsewhere_text = elsewhere.string();
+  const ChildSetup bind = [&] {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(attachments_text.c_str(), elsewhere_text.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  };
+  if (run_program({"/bin/true"}, bind).exit_code != 0) {
+    GTEST_SKIP() << "a private mount namespace cannot be made here (needs root)";
+  }
+
+  for (const char* command : {"export_csv", "export_json"}) {
+    for (const fs::path& target : {elsewhere / "1700000000000_a.txt", elsewhere / "backup"}) {
+      EXPECT_EQ(run_driver(data, command, path_args(target), bind).out,
+                "err 파일 저장 실패: This is inside the planner's own data folder\n")
+          << command << " " << target;
+    }
+  }
+  EXPECT_EQ(read_bytes(data / "attachments" / "1700000000000_a.txt"), "the attached file");
+  EXPECT_FALSE(fs::exists(data / "attachments" / "backup"));
+}
+
 }  // namespace
 }  // namespace quelmora::testing

@@ -8,7 +8,7 @@ import { execFile } from 'node:child_process';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 import { promisify } from 'node:util';
-import { waitFor, withApp } from '../harness.mjs';
+import { launchApp, makeAppFolder, removeFolder, waitFor, withApp } from '../harness.mjs';
 
 const run = promisify(execFile);
 
@@ -70,3 +70,60 @@ describe('data files made immutable while the program runs', () => {
     if (skipped) t.skip(skipped);
   });
 });
+
+describe('a database that cannot be written when the program starts', () => {
+  it('is told at start over the usable window, shows its data, and stores the edits held meanwhile once the flag is gone', async (t) => {
+    const dir = await makeAppFolder();
+    const data = path.join(dir, 'app', 'data');
+    const db = path.join(data, 'quelmora.db');
+    const invoke = path.join(dir, 'tools', 'quelmora-invoke');
+    const d = new Date();
+    const today = `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+    await run(invoke, [data, 'save_priorities', JSON.stringify({ date: today, priorities: [{ id: 'p1', text: '처음', done: false }] })]);
+    if (!(await chattr('+i', [db]))) {
+      await removeFolder(dir);
+      t.skip('chattr +i is not possible here (it needs root and a file system with the flag)');
+      return;
+    }
+    let app;
+    let flagged = true;
+    try {
+      app = await launchApp({ dir });
+      await app.waitForInterface();
+      const notice = await waitFor(() => app.events.find((e) => e.event === 'read-only-notice'), { what: 'the warning at start' });
+      assert.equal(
+        notice.text,
+        '데이터 파일에 쓸 수 없어 바꾼 내용을 저장할 수 없습니다. 파일의 쓰기 권한을 확인하세요. 쓸 수 있게 되면 ' +
+          `저장하지 못한 내용을 다시 저장합니다.\n\n데이터 파일에 쓸 수 없습니다: ${db}`,
+      );
+      assert.equal(notice.visible, true);
+      assert.equal(notice.modal, false, 'the window stays usable');
+
+      const field = 'textarea[placeholder="우선순위 1"]';
+      await app.page.waitForFunction((f) => document.querySelector(f)?.value === '처음', { timeout: 20000 }, field);
+      await app.page.focus(field);
+      await app.page.keyboard.press('End');
+      await app.page.keyboard.type(' 더');
+      const alert = await app.page.waitForSelector('[role="alert"]', { timeout: 15000 });
+      const text = await alert.evaluate((n) => n.querySelector('.error-notice-text').textContent);
+      assert.ok(text.includes('데이터 파일에 쓸 수 없습니다'), text);
+
+      await chattr('-i', [db]);
+      flagged = false;
+      // Sent again by itself (after at most 30 s): the program needs no restart.
+      await waitFor(
+        async () => {
+          const { stdout } = await run(invoke, [data, 'get_priorities', JSON.stringify({ date: today })]);
+          return stdout.includes('처음 더');
+        },
+        { timeout: 90000, what: 'the held edit to be stored' },
+      );
+      assert.equal(await app.quit(), 0, app.stderr);
+    } finally {
+      if (flagged) await chattr('-i', [db]);
+      await app?.dispose({ keepFolder: true });
+      await removeFolder(dir);
+    }
+  });
+});
+

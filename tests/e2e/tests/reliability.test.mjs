@@ -227,4 +227,43 @@ describe('reliability', () => {
       assert.equal(state.minimized, false);
       assert.deepEqual(await first.invoke('get_priorities', { date: '2031-01-01' }), { ok: true, value: [] });
     }));
+  // The lock file is only a name in the data folder: removed, or replaced by another file
+  // renamed over it, the folder stays taken by the running copy.
+  it('a second start after the lock file was removed or replaced still shows the running window and ends', () =>
+    withApp(async (first) => {
+      const lock = path.join(first.dataDir, 'quelmora.lock');
+      const changes = [
+        ['removed', () => fs.rm(lock)],
+        [
+          'replaced by a file renamed over it',
+          async () => {
+            await fs.writeFile(`${lock}.other`, '');
+            await fs.rename(`${lock}.other`, lock);
+          },
+        ],
+      ];
+      for (const [what, change] of changes) {
+        assert.equal((await first.control('minimize')).minimized, true, what);
+        await change();
+        // A start that opened the database here would fail: its file is a folder for now.
+        const db = path.join(first.dataDir, 'quelmora.db');
+        await fs.rename(db, `${db}.aside`);
+        await fs.mkdir(db);
+        let second;
+        try {
+          second = await launchApp({ dir: first.dir, connect: false });
+          const { code } = await withTimeout(second.exited, 15000, `the second start (lock file ${what})`);
+          assert.equal(code, 0, `${what}: ${second.stderr}`);
+          assert.equal(second.stderr, '', what);
+        } finally {
+          await second?.dispose({ keepFolder: true });
+          await fs.rmdir(db);
+          await fs.rename(`${db}.aside`, db);
+        }
+        const state = await first.windowState();
+        assert.equal(state.visible, true, what);
+        assert.equal(state.minimized, false, `${what}: the running copy was asked to show its window`);
+      }
+      assert.deepEqual(await first.invoke('get_priorities', { date: '2031-01-01' }), { ok: true, value: [] });
+    }));
 });

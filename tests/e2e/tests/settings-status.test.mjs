@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { saveThroughDialog, startApp } from '../harness.mjs';
+import { expectOk, saveThroughDialog, startApp } from '../harness.mjs';
 
 const BUTTONS = ['Outlook .ics 파일에서 일정 가져오기', 'JSON 백업', 'CSV 내보내기'];
 
@@ -117,5 +117,34 @@ describe('the settings view\'s status line in the real window', () => {
     await page.waitForFunction(() => !document.querySelector('.settings-view [role="status"]'), { polling: 'mutation', timeout: 10000 });
     assert.deepEqual((await buttonPlaces(page)).places, before.places, 'the report moved the buttons as it went');
     JSON.parse(await fs.readFile(target, 'utf8'));
+  });
+
+  // One calendar may put at most 1,000 blocks on the viewed day: a file beyond that would
+  // leave the day too heavy to load, so it is refused whole, with its reason.
+  test('a calendar with more events on the viewed day than the bound is refused with its reason and stores nothing', async () => {
+    const d = new Date();
+    const pad2 = (n) => String(n).padStart(2, '0');
+    const today = `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
+    const day = today.replaceAll('-', '');
+    const event = `BEGIN:VEVENT\nSUMMARY:많은 일정\nDTSTART:${day}T090000\nDTEND:${day}T100000\nEND:VEVENT\n`;
+    const calendar = path.join(app.dir, 'crowded.ics');
+    await fs.writeFile(calendar, `BEGIN:VCALENDAR\n${event.repeat(1001)}END:VCALENDAR\n`);
+
+    await page.setViewport({ width: 1200, height: 800 });
+    await page.click('.sidebar-nav button[aria-label="설정"]');
+    await page.waitForSelector('.settings-view');
+    const importButton = await page.evaluate((label) => {
+      const button = [...document.querySelectorAll('.settings-view button')].find((b) => b.textContent === label);
+      if (!button) return null;
+      button.scrollIntoView();
+      const r = button.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    }, BUTTONS[0]);
+    assert.ok(importButton, 'the import button is there');
+    await saveThroughDialog(app, () => page.mouse.click(importButton.x, importButton.y), calendar);
+
+    const reason = '가져오기 실패: 일정이 너무 많아 가져올 수 없습니다: 이 날짜의 일정이 1001개입니다 (한 날짜에 1000개까지)';
+    await page.waitForFunction((text) => document.querySelector('.settings-view [role="status"]')?.textContent === text, { timeout: 30000 }, reason);
+    assert.deepEqual(await expectOk(app.invoke('get_time_blocks', { date: today })), []);
   });
 });
