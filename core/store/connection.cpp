@@ -84,7 +84,7 @@ DbResult<Connection> Connection::open(const std::filesystem::path& path) {
     conn.opened_file_ = std::make_unique<OpenedFile>(opened_path, opened.st_dev, opened.st_ino);
     sqlite3_commit_hook(raw, &refuse_commit_unless_file_in_place_and_writable, conn.opened_file_.get());
   }
-  if (auto busy = conn.set_busy_timeout(5000); !busy) return Err{std::move(busy).error()};
+  if (auto busy = conn.set_busy_timeout(kCommandBusyWaitMs); !busy) return Err{std::move(busy).error()};
   return conn;
 }
 

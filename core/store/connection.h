@@ -16,6 +16,10 @@ struct sqlite3;
 
 namespace quelmora {
 
+// How long a command waits for another program's hold on the data file before it fails:
+// the connection's busy timeout, as it is opened.
+inline constexpr int kCommandBusyWaitMs = 5000;
+
 class Connection {
  public:
   // Opens read-write, creating the file when absent, without the library's own mutex:

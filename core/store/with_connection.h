@@ -34,10 +34,6 @@ auto with_connection(AppState& state, Body&& body) -> Result<typename std::invok
   }
 }
 
-// How long a command waits for another program's hold on the data file before it fails
-// (the connection's busy timeout, as the database is opened with it).
-inline constexpr int kCommandBusyWaitMs = 5000;
-
 // Runs `work` (one command) with the connection waiting at most `busy_ms` for another
 // program's hold instead, and puts the usual wait back after it. A save that goes again
 // by itself must not hold the one command thread, and every read queued behind it, for
