@@ -98,7 +98,7 @@ describe('a second window', () => {
       link.textContent = '새 창 링크';
       link.href = 'https://example.org/from-a-frame';
       link.target = '_blank';
-      link.style.cssText = 'position: fixed; top: 0; left: 200px; width: 200px; height: 200px; display: block';
+      link.style.cssText = 'position: fixed; top: 0; left: 200px; width: 200px; height: 100px; display: block';
       inside.document.body.append(button, link);
       window.e2eFrameAnswers = [];
       button.addEventListener('click', () => {
@@ -113,7 +113,7 @@ describe('a second window', () => {
       await page.waitForFunction((count) => window.e2eFrameAnswers.length === count, {}, i);
     }
     assert.deepEqual(await page.evaluate(() => window.e2eFrameAnswers), Array(clicks).fill(null));
-    await page.mouse.click(box.x + 300, box.y + 100);
+    await page.mouse.click(box.x + 300, box.y + 50);
     await waitFor(async () => (await pageTargets()).length === 1, { what: 'no page but the planner among the targets' });
     assert.deepEqual(await pageTargets(), ['quelmora://localhost/index.html']);
     assert.equal(await page.evaluate(() => document.getElementById('e2e-frame').remove() ?? 'answering'), 'answering');

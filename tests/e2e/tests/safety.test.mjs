@@ -416,9 +416,9 @@ describe('what a script of the page could try', () => {
         holder.remove();
         return out;
       })()`);
-      assert.deepEqual(outcome, { page: 'unavailable', frame: 'unavailable', 'frame by its index': 'unavailable', 'frame in a frame': 'unavailable' });
       assert.equal(packets.length, 0, 'a STUN request reached the server');
       assert.equal(connections, 0, 'a TURN connection reached the relay');
+      assert.deepEqual(outcome, { page: 'unavailable', frame: 'unavailable', 'frame by its index': 'unavailable', 'frame in a frame': 'unavailable' });
     } finally {
       socket.close();
       relay.close();
