@@ -35,7 +35,7 @@ class OpenerPlugin : public Plugin {
 
 }  // namespace
 
-bool open_external(const QUrl& url) { return is_external_link(url) && QDesktopServices::openUrl(url); }
+bool open_external(const QUrl& url) { return is_external_link(url) && QDesktopServices::openUrl(address_to_open(url)); }
 
 std::unique_ptr<Plugin> make_opener_plugin() { return std::make_unique<OpenerPlugin>(); }
 

@@ -2,11 +2,14 @@
 // for safety, relative, javascript:) leave the page and its state as they were, its
 // Content-Security-Policy keeps scripts from reaching out, and addresses a script assigns
 // open nothing without the user's click; every view draws under the policy. A script that
-// plants handlers or links, leaves for about:blank or starts WebRTC gets nowhere.
+// plants handlers or links, leaves for about:blank or starts WebRTC (in the page or in a
+// frame of its own) gets nowhere, and a link whose address does not parse leaves the page
+// as it was.
 import assert from 'node:assert/strict';
 import dgram from 'node:dgram';
 import { once } from 'node:events';
 import http from 'node:http';
+import net from 'node:net';
 import { after, before, describe, it } from 'node:test';
 import { expectOk, launchApp, sleep, startApp, waitFor } from '../harness.mjs';
 
@@ -213,6 +216,11 @@ describe('the page\'s safety', () => {
   });
 });
 
+const todayKey = () => {
+  const today = new Date();
+  return `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
+};
+
 describe('what a script of the page could try', () => {
   let app;
   let page;
@@ -274,8 +282,7 @@ describe('what a script of the page could try', () => {
   });
 
   it('stays on its page when a script goes to about:blank, and stores the priority typed just before', async () => {
-    const today = new Date();
-    const key = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
+    const key = todayKey();
     await page.evaluate(() => {
       window.e2eMarker = 'still here';
     });
@@ -298,18 +305,85 @@ describe('what a script of the page could try', () => {
     assert.deepEqual(opened().filter((url) => !url.startsWith('https://example.org/followed')), []);
   });
 
+  it('stays on its page when a link\'s address does not parse, and stores the priority typed just before', async () => {
+    const links = ['http://%zz.example/', 'http://999.999.999.999.9/', 'https:/\\evil.example'];
+    await expectOk(app.invoke('add_kanban_item', {
+      text: '틀린 링크 카드',
+      column: 'ready',
+      description: links.map((link) => `[자료](${link})`).join('\n\n'),
+    }));
+    await page.reload();
+    await app.waitForInterface();
+    await page.evaluate(() => {
+      window.e2eMarker = 'still here';
+    });
+    const before = opened().length;
+    await page.type('textarea[placeholder="우선순위 3"]', '링크 누르기 직전에 쓴 일');
+    await page.$$eval('.kanban-col[data-column="ready"] .kanban-item', (cards) => cards.find((c) => c.textContent.includes('틀린 링크 카드')).click());
+    await page.waitForSelector('.block-modal .markdown-body a');
+    assert.equal(await page.$$eval('.block-modal .markdown-body a', (all) => all.length), links.length);
+
+    const ways = {
+      'a click': (link) => page.click(link),
+      'a middle click': (link) => page.click(link, { button: 'middle' }),
+      'Enter on the focused link': async (link) => {
+        await page.focus(link);
+        await page.keyboard.press('Enter');
+      },
+      "a script's click": (link) => asScript(`document.querySelector(${JSON.stringify(link)}).click(), true`),
+    };
+    for (const [way, follow] of Object.entries(ways)) {
+      for (let i = 0; i < links.length; i++) {
+        await follow(`.block-modal .markdown-body p:nth-of-type(${i + 1}) a`);
+        assert.equal(await asScript('location.href'), 'quelmora://localhost/index.html', `${way} on ${links[i]}`);
+      }
+    }
+    // A script that assigns such an address gets an error, and the page stays as well.
+    for (const link of links) {
+      await asScript(`(() => { try { location.href = ${JSON.stringify(link)}; } catch (e) {} return true; })()`);
+    }
+
+    await waitFor(
+      async () => (await expectOk(app.readDatabase('get_priorities', { date: todayKey() }))).some((p) => p.text === '링크 누르기 직전에 쓴 일'),
+      { what: 'the typed priority in the database' },
+    );
+    assert.deepEqual(
+      await asScript(`({
+        href: location.href,
+        marker: window.e2eMarker,
+        dialog: document.querySelectorAll('.block-modal .markdown-body a').length,
+        priority: document.querySelector('textarea[placeholder="우선순위 3"]').value,
+      })`),
+      { href: 'quelmora://localhost/index.html', marker: 'still here', dialog: links.length, priority: '링크 누르기 직전에 쓴 일' },
+    );
+    assert.deepEqual(opened().slice(before), []);
+    await page.focus('.block-modal [data-item-title]');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('.block-modal'));
+  });
+
   it('gives WebRTC no way to the network, through the page or a frame of its own', async () => {
+    // STUN over UDP, and a TURN relay over TCP, both on this machine.
     const socket = dgram.createSocket('udp4');
     const packets = [];
     socket.on('message', () => packets.push(1));
     socket.bind(0, '127.0.0.1');
     await once(socket, 'listening');
+    let connections = 0;
+    const relay = net.createServer((connection) => {
+      connections += 1;
+      connection.destroy();
+    });
+    relay.listen(0, '127.0.0.1');
+    await once(relay, 'listening');
     try {
-      const { port } = socket.address();
       const outcome = await asScript(`(async () => {
         const gather = async (Connection) => {
           if (typeof Connection !== 'function') return 'unavailable';
-          const connection = new Connection({ iceServers: [{ urls: 'stun:127.0.0.1:${port}' }] });
+          const connection = new Connection({ iceServers: [
+            { urls: 'stun:127.0.0.1:${socket.address().port}' },
+            { urls: 'turn:127.0.0.1:${relay.address().port}?transport=tcp', username: 'u', credential: 'p' },
+          ] });
           connection.createDataChannel('x');
           await connection.setLocalDescription(await connection.createOffer());
           await new Promise((resolve) => {
@@ -322,18 +396,32 @@ describe('what a script of the page could try', () => {
           connection.close();
           return candidates;
         };
+        // A frame reached through its element, one reached by its index, and one inside
+        // the first, each in the empty document it starts with.
         const frame = document.createElement('iframe');
         document.body.appendChild(frame);
-        const fromFrame = frame.contentWindow.RTCPeerConnection;
-        const out = { page: await gather(window.RTCPeerConnection), frame: await gather(fromFrame) };
+        const holder = document.createElement('div');
+        document.body.appendChild(holder);
+        holder.innerHTML = '<iframe></iframe>';
+        const byIndex = window[window.length - 1];
+        const inner = frame.contentDocument.createElement('iframe');
+        frame.contentDocument.body.appendChild(inner);
+        const out = {
+          page: await gather(window.RTCPeerConnection),
+          frame: await gather(frame.contentWindow.RTCPeerConnection),
+          'frame by its index': await gather(byIndex.RTCPeerConnection),
+          'frame in a frame': await gather(frame.contentWindow[0].RTCPeerConnection),
+        };
         frame.remove();
+        holder.remove();
         return out;
       })()`);
-      assert.equal(outcome.page, 'unavailable');
-      assert.ok(outcome.frame === 'unavailable' || outcome.frame === 0, `candidates gathered in a frame: ${outcome.frame}`);
       assert.equal(packets.length, 0, 'a STUN request reached the server');
+      assert.equal(connections, 0, 'a TURN connection reached the relay');
+      assert.deepEqual(outcome, { page: 'unavailable', frame: 'unavailable', 'frame by its index': 'unavailable', 'frame in a frame': 'unavailable' });
     } finally {
       socket.close();
+      relay.close();
     }
   });
 });

@@ -166,6 +166,22 @@ describe('the window on the embedded page', () => {
     assert.deepEqual(await app.invoke('get_priorities', { date: '2031-05-06' }).then((r) => r.ok), true);
   });
 
+  it('hands a followed mail link to the system with its recipients, subject and body only', async () => {
+    const link = 'mailto:someone@example.invalid,other@example.invalid?subject=%ED%9A%8C%EC%9D%98&attach=/etc/passwd&cc=cc@example.invalid&bcc=hidden@example.invalid&body=a+b%0Ac&Attachment=~/.ssh/id_rsa';
+    const reply = await app.invoke('add_kanban_item', { text: '첨부 메일 카드', column: 'done', description: `[메일](${link})` });
+    assert.equal(reply.ok, true, reply.error);
+    await app.page.reload();
+    await app.waitForInterface();
+    await app.page.$$eval('.kanban-col[data-column="done"] .kanban-item', (cards) => cards.find((c) => c.textContent.includes('첨부 메일 카드')).click());
+    await app.page.waitForSelector('.block-modal .markdown-body a');
+    const opened = app.nextEvent((e) => e.event === 'open-external');
+    await app.page.click('.block-modal .markdown-body a');
+    assert.equal((await opened).url, 'mailto:someone@example.invalid,other@example.invalid?subject=회의&body=a%2Bb%0Ac');
+    await app.page.focus('.block-modal [data-item-title]');
+    await app.page.keyboard.press('Escape');
+    await app.page.waitForFunction(() => !document.querySelector('.block-modal'));
+  });
+
   it('hides the window on close while the process lives, and the tray brings back the same page', async () => {
     await app.page.evaluate(() => {
       window.e2eMarker = 'still here';
