@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "store/database.h"
+#include "support/file_flags.h"
 #include "support/test_store.h"
 
 namespace quelmora::testing {
@@ -27,20 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kUnwritable = "데이터 파일에 쓸 수 없습니다: ";
-constexpr const char* kFirstSave =
-    R"({"date":"2024-03-07","priorities":[{"id":"p1","text":"기획","done":false}]})";
-constexpr const char* kFirstList = R"([{"id":"p1","text":"기획","done":false,"sort_order":0}])";
-constexpr const char* kSecondSave =
-    R"({"date":"2024-03-07","priorities":[{"id":"p2","text":"검토","done":true}]})";
-constexpr const char* kSecondList = R"([{"id":"p2","text":"검토","done":true,"sort_order":0}])";
-constexpr const char* kDay = R"({"date":"2024-03-07"})";
 constexpr const char* kReadOnlyText = "attempt to write a readonly database";
-
-// In a process of its own: a descriptor opened and closed here would drop SQLite's locks.
-bool chattr(const std::string& change, const fs::path& file) {
-  return std::system(("chattr " + change + " '" + file.string() + "' 2>/dev/null").c_str()) == 0;
-}
 
 struct FlagCase {
   const char* name;
@@ -81,20 +69,11 @@ TEST_P(ReadOnlyStartFlagTest, TheDataShowsTheCauseIsToldAndSavingWorksOnceTheFla
   // A clean end removes the -wal; one left behind (by a crash, or kept by its own flag)
   // is what the next start finds.
   if (!fs::exists(flagged)) std::fclose(std::fopen(flagged.c_str(), "w"));
-  if (!chattr("+" + std::string(c.flag), flagged)) {
+  FlagsSet flags(c.flag, {flagged});
+  if (!flags.set()) {
     GTEST_SKIP() << "chattr +" << c.flag << " failed in " << data_dir_
                  << ": it needs CAP_LINUX_IMMUTABLE (root) and a file system with the flag";
   }
-  struct Unflag {
-    std::string flag;
-    fs::path file;
-    bool on = true;
-    void off() {
-      if (on) chattr("-" + flag, file);
-      on = false;
-    }
-    ~Unflag() { off(); }
-  } unflag{c.flag, flagged};
 
   restart();
   EXPECT_EQ(ok("get_priorities", kDay), kFirstList) << "the data shows";
@@ -103,7 +82,7 @@ TEST_P(ReadOnlyStartFlagTest, TheDataShowsTheCauseIsToldAndSavingWorksOnceTheFla
   EXPECT_NE(refused.find(kReadOnlyText), std::string::npos) << refused;
   EXPECT_EQ(err("save_priorities", kSecondSave), refused) << "a second try while the flag is set";
 
-  unflag.off();
+  flags.clear();
   EXPECT_EQ(refusal(), std::nullopt);
   EXPECT_EQ(ok("save_priorities", kSecondSave), "null") << "the held save is stored once the flag is gone";
   EXPECT_EQ(ok("get_priorities", kDay), kSecondList);

@@ -14,52 +14,13 @@
 #include <vector>
 
 #include "store/database.h"
+#include "support/file_flags.h"
 #include "support/test_store.h"
 
 namespace quelmora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kUnwritable = "데이터 파일에 쓸 수 없습니다: ";
-constexpr const char* kFirstSave =
-    R"({"date":"2024-03-07","priorities":[{"id":"p1","text":"기획","done":false}]})";
-constexpr const char* kFirstList = R"([{"id":"p1","text":"기획","done":false,"sort_order":0}])";
-constexpr const char* kSecondSave =
-    R"({"date":"2024-03-07","priorities":[{"id":"p2","text":"검토","done":true}]})";
-constexpr const char* kSecondList = R"([{"id":"p2","text":"검토","done":true,"sort_order":0}])";
-constexpr const char* kDay = R"({"date":"2024-03-07"})";
-
-// The chattr tool runs in a process of its own: a descriptor opened and closed here on
-// the database or its -shm would drop the POSIX locks SQLite holds on them.
-bool chattr(const std::string& change, const std::vector<fs::path>& files) {
-  std::string command = "chattr " + change;
-  for (const auto& file : files) command += " '" + file.string() + "'";
-  return std::system((command + " 2>/dev/null").c_str()) == 0;
-}
-
-// Sets a flag on files and always takes it off again, even when a test fails: a folder
-// holding an immutable file cannot be removed.
-class FlagsSet {
- public:
-  FlagsSet(std::string flag, std::vector<fs::path> files) : flag_(std::move(flag)), files_(std::move(files)) {
-    set_ = chattr("+" + flag_, files_);
-  }
-  ~FlagsSet() { clear(); }
-  FlagsSet(const FlagsSet&) = delete;
-  FlagsSet& operator=(const FlagsSet&) = delete;
-
-  bool set() const { return set_; }
-  void clear() {
-    if (set_) chattr("-" + flag_, files_);
-    set_ = false;
-  }
-
- private:
-  std::string flag_;
-  std::vector<fs::path> files_;
-  bool set_ = false;
-};
 
 struct FlagCase {
   const char* name;
