@@ -2,6 +2,7 @@ import { useState } from 'react';
 import type { Priority } from '../client/types';
 import { DialogBackdrop } from '../shared/DialogBackdrop';
 import { confirmCarryOver, type CarryOver } from './carryOver';
+import { useDayStore } from './useDayStore';
 
 export interface CarryOverDialogProps {
   items: Priority[];
@@ -74,9 +75,12 @@ export function CarryOverDialog({ items, onConfirm, onDismiss }: CarryOverDialog
   );
 }
 
-// Drawn over the whole frame, whatever the tab, while yesterday's rows are on offer.
+// Drawn over the whole frame, whatever the tab, while yesterday's rows are on offer. The
+// rows chosen join the day held on screen: while no day is held (its load has not answered,
+// or failed), the offer waits, since a choice made then would have nowhere to go.
 export function CarryOverOffer({ carryOver }: { carryOver: CarryOver }) {
-  if (!carryOver.open) return null;
+  const dayHeld = useDayStore((s) => s.dayKey !== null);
+  if (!carryOver.open || !dayHeld) return null;
   return (
     <CarryOverDialog
       items={carryOver.items}

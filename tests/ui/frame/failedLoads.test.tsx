@@ -113,6 +113,16 @@ describe('a load that fails at start-up', () => {
     expect(document.querySelectorAll('[data-slot]')).toHaveLength(46);
   });
 
+  it('offers yesterday\'s unfinished rows only once the day has loaded, and carries them into it', async () => {
+    const table = core({ get_priorities: failing(), get_incomplete_priorities: () => [{ id: 'y1', text: '어제 남은 일', done: false }] });
+    await start(table);
+    expect(screen.queryByText('어제 미완료 항목')).toBeNull();
+    table.get_priorities = storedDay.get_priorities;
+    await act(async () => fireEvent.click(within(prioritiesCard()).getByRole('button', { name: '다시 시도' })));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: '1개 가져오기' })));
+    expect(useDayStore.getState().priorities.map((p) => p.text)).toEqual(['저장된 우선순위', '어제 남은 일', '']);
+  });
+
   it('loads the boards again on "다시 시도", and keeps showing the failure while they still fail', async () => {
     const table = core({ get_brain_dump_items: failing() });
     await start(table);
