@@ -130,7 +130,7 @@ export function createItemMoves(get: Get, set: Set, perform: (move: ItemMove) =>
   };
 
   // A newer change of the item (its trash, its archiving, a history step) supersedes its
-  // held move; an answer to a send made before is then neither kept nor applied again.
+  // held move: it is not sent again, and a failure of a send made before is not kept.
   const drop = (id: string): void => {
     const key = Object.keys(get().unsavedMoves).find((k) => currentId(get().replacedIds, k) === id);
     if (key === undefined) return;
