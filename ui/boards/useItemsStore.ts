@@ -289,7 +289,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     });
   };
 
-  // A move as a first success makes it, and as a held one makes it once stored.
+  // What a stored move changes (the lists, the new id, the history entry), the same
+  // whether the first send or one that went again stored it.
   const performMove = async (move: ItemMove) => {
     const { itemId } = move;
     if (move.what === 'to-kanban') {
