@@ -7,9 +7,11 @@ import { ItemGoneError, useUndoStore } from '../shared/useUndoStore';
 import { columnItems, columnOf, emptyKanbanBoard, withColumn } from './boardColumns';
 import { createColumnOrders, withGivenOrders, type ColumnOrdersState } from './columnOrders';
 import { currentId, withNewId, type ReplacedIds } from './itemIds';
+import { quoted, quotedWithEllipsis } from './itemLabels';
+import { createItemMoves, moveLabel, NO_ROW_TEXT, type ItemMove, type ItemMovesState } from './itemMoves';
 import { createItemWrites, withUnsavedShown, type ItemWritesState } from './itemWrites';
 
-export interface ItemsState extends ColumnOrdersState, ItemWritesState {
+export interface ItemsState extends ColumnOrdersState, ItemWritesState, ItemMovesState {
   brainDump: BrainDumpItem[];
   kanban: KanbanBoard;
   loaded: boolean;
@@ -84,24 +86,11 @@ function cards(column: string): Board<KanbanItem> {
   };
 }
 
-// The core's answer when a move between the boards finds no row under the id.
-const NO_ROW_TEXT = 'Query returned no rows';
-
 // A failed add is held by the dialog it was typed in (ItemDialog), under these kinds.
 export const ADD_FAILURES = {
   'brain-dump': 'Failed to add brain dump:',
   kanban: 'Failed to add kanban item:',
 } as const;
-
-const LABEL_LENGTH = 20;
-
-function quoted(text: string): string {
-  return `"${text.slice(0, LABEL_LENGTH)}"`;
-}
-
-function quotedWithEllipsis(text: string): string {
-  return `"${text.slice(0, LABEL_LENGTH)}${text.length > LABEL_LENGTH ? '...' : ''}"`;
-}
 
 function withoutId<T extends { id: string }>(list: T[], id: string): T[] {
   return list.filter((item) => item.id !== id);
@@ -181,6 +170,8 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       if (error === NO_ROW_TEXT) goneFor(itemId);
       throw error;
     }
+    // The step has put the item elsewhere: a move of it that failed before no longer fits.
+    itemMoves.drop(current(itemId));
   };
 
   const pushItemEntry = (itemId: string, label: string, undo: () => Promise<void>, redo: () => Promise<void>) =>
@@ -239,6 +230,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       await board.trash(id);
       remove(board, id);
       reportSuccess(failure);
+      itemMoves.drop(id);
       if (!record) return;
       const itemId = id;
       pushItemEntry(
@@ -262,6 +254,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
       await commandClient.archiveItem(id, board.source);
       reportSuccess(failure);
       remove(board, id);
+      itemMoves.drop(id);
     });
 
   // The two steps that put an item on the other board; both hand the item's id on to the
@@ -296,6 +289,38 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     });
   };
 
+  // What a stored move changes (the lists, the new id, the history entry), the same
+  // whether the first send or one that went again stored it.
+  const performMove = async (move: ItemMove) => {
+    const { itemId } = move;
+    if (move.what === 'to-kanban') {
+      await noteToCard(itemId, move.column);
+      if (move.text === null) return;
+      pushItemEntry(itemId, moveLabel(move), () => cardToNote(itemId, move.column), () => noteToCard(itemId, move.column));
+    } else if (move.what === 'to-brain-dump') {
+      await cardToNote(itemId, move.column);
+      if (move.text === null) return;
+      pushItemEntry(itemId, moveLabel(move), () => noteToCard(itemId, move.column), () => cardToNote(itemId, move.column));
+    } else {
+      const { from, to } = move;
+      await commandClient.moveKanbanItem(current(itemId), to);
+      moveCardRecord(itemId, from, to);
+      pushItemEntry(
+        itemId,
+        moveLabel(move),
+        async () => {
+          await commandClient.moveKanbanItem(current(itemId), from);
+          moveCardRecord(itemId, to, from);
+        },
+        async () => {
+          await commandClient.moveKanbanItem(current(itemId), to);
+          moveCardRecord(itemId, from, to);
+        },
+      );
+    }
+  };
+
+  const itemMoves = createItemMoves(get, set, performMove);
   const columnOrders = createColumnOrders(get, set);
   const itemWrites = createItemWrites(get, set);
 
@@ -309,6 +334,7 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
     unsavedOrders: {},
     givenOrders: {},
     unsavedWrites: {},
+    unsavedMoves: {},
     goneIds: new Set(),
 
     // `loaded` ends the loading screen whether or not the core answered.
@@ -352,56 +378,22 @@ export const useItemsStore = create<ItemsState>()((set, get) => {
 
     archiveKanban: (id, column) => archiveItem(cards(column), id, 'Failed to archive kanban item:'),
 
-    brainDumpToKanban: (id, column) => {
-      const target = column ? column : 'backlog';
-      return attempted('Failed to move to kanban:', async () => {
-        const record = find(notes, id);
-        await noteToCard(id, target);
-        reportSuccess('Failed to move to kanban:');
-        if (!record) return;
-        pushItemEntry(
-          id,
-          `${quoted(record.text)} 칸반으로 이동`,
-          () => cardToNote(id, target),
-          () => noteToCard(id, target),
-        );
-      });
-    },
+    brainDumpToKanban: (id, column) =>
+      itemMoves.move({
+        what: 'to-kanban',
+        itemId: id,
+        column: column ? column : 'backlog',
+        text: find(notes, id)?.text ?? null,
+      }),
 
     kanbanToBrainDump: (id, column) =>
-      attempted('Failed to move to brain dump:', async () => {
-        const record = find(cards(column), id);
-        await cardToNote(id, column);
-        reportSuccess('Failed to move to brain dump:');
-        if (!record) return;
-        pushItemEntry(
-          id,
-          `${quoted(record.text)} 브레인덤프로 이동`,
-          () => noteToCard(id, column),
-          () => cardToNote(id, column),
-        );
-      }),
+      itemMoves.move({ what: 'to-brain-dump', itemId: id, column, text: find(cards(column), id)?.text ?? null }),
 
-    moveKanban: (id, fromColumn, toColumn) =>
-      attempted('Failed to move kanban item:', async () => {
-        const record = find(cards(fromColumn), id);
-        if (!record) return false;
-        await commandClient.moveKanbanItem(id, toColumn);
-        reportSuccess('Failed to move kanban item:');
-        moveCardRecord(id, fromColumn, toColumn);
-        pushItemEntry(
-          id,
-          `${quoted(record.text)} 이동`,
-          async () => {
-            await commandClient.moveKanbanItem(current(id), fromColumn);
-            moveCardRecord(id, toColumn, fromColumn);
-          },
-          async () => {
-            await commandClient.moveKanbanItem(current(id), toColumn);
-            moveCardRecord(id, fromColumn, toColumn);
-          },
-        );
-      }),
+    moveKanban: async (id, fromColumn, toColumn) => {
+      const record = find(cards(fromColumn), id);
+      if (!record) return false;
+      return itemMoves.move({ what: 'column', itemId: id, from: fromColumn, to: toColumn, text: record.text });
+    },
 
     reorderKanban: (column, items) => {
       const orders = columnOrders.schedule(column, items);

@@ -22,7 +22,9 @@ import { changesUnanswered, onChangeAnswered, withBusyWait } from '../client/inv
 // | sent by this module  | (by itself, at quit) waits only HELD_BUSY_WAIT_MS for another       |
 // |                      | program's hold, so that reads are not held up behind it             |
 // | dropped              | only when the user says so: quitting without saving them, deleting  |
-// |                      | the thing, closing the dialog it was typed in                       |
+// |                      | the thing, closing the dialog it was typed in; or when a newer      |
+// |                      | change of the thing makes it moot (an item's move, by a later move  |
+// |                      | or step of that item), or the core answers the thing is gone        |
 // | a sender that fails  | is that kind's own outcome: the others are still sent, and neither  |
 // |                      | a retry nor the quit flush rejects                                  |
 

@@ -3,7 +3,7 @@
 // they are stored or the user chooses to end without them.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { dragMouse, expectOk, holdDatabaseWriteLock, launchApp, makeAppFolder, sleep, waitFor, withApp } from '../harness.mjs';
+import { centreOf, dragMouse, expectOk, holdDatabaseWriteLock, launchApp, makeAppFolder, sleep, waitFor, withApp } from '../harness.mjs';
 
 const PRIORITY = 'textarea[placeholder="우선순위 1"]';
 const NOTICES = '.error-notice-text';
@@ -279,6 +279,65 @@ describe('saves held behind another process\'s lock', () => {
       assert.deepEqual(kanban.ready.map((c) => c.text), ['잠긴 동안 고친 카드']);
       const notes = await expectOk(restarted.readDatabase('get_brain_dump_items'));
       assert.deepEqual(notes.map((n) => n.text), ['잠긴 동안 쓴 메모']);
+      assert.equal(await restarted.quit(), 0);
+    } finally {
+      await restarted.dispose();
+    }
+  });
+
+  it('at quit: a card dragged to another column behind the lock is waited for, named, and in its new column after a restart', async () => {
+    const dir = await makeAppFolder();
+    const app = await launchApp({ dir });
+    let lock;
+    try {
+      await app.waitForInterface();
+      for (const [text, column] of [['옮길 카드', 'ready'], ['리뷰 카드', 'review']]) {
+        await expectOk(app.invoke('add_kanban_item', { text, column, description: '' }));
+      }
+      await app.page.evaluate(() => window.location.reload());
+      await app.waitForInterface();
+      await app.page.waitForFunction((sel) => document.querySelectorAll(sel).length === 1, {}, CARDS('review'));
+      lock = await holdDatabaseWriteLock(app.dataDir);
+
+      // Dropped on a card of another column: the card goes to the end of that column.
+      const from = await centreOf(app.page, CARDS('ready'));
+      const to = await centreOf(app.page, CARDS('review'));
+      await dragMouse(app.page, from, to, { steps: 15, pastThreshold: true });
+      await waitFor(async () => (await noticeTexts(app.page)).length === 1, { timeout: 60000, what: 'the failed-move notice' });
+      assert.deepEqual(await noticeTexts(app.page), [`저장하지 못했습니다: ${LOCKED_CAUSE}`]);
+      const shownIn = (column) => app.page.$$eval(CARDS(column), (cards) => cards.map((c) => c.textContent));
+      assert.deepEqual(await shownIn('ready'), ['옮길 카드'], 'the card stays where the core still holds it');
+
+      const waiting = app.nextEvent((e) => e.event === 'waiting-for-saves', 120000);
+      await app.control('tray-menu quit');
+      await whileRunning(app, waiting, 'a move was held');
+      const shown = await waitFor(
+        async () => {
+          const seen = await quitWait(app.page);
+          return seen?.items.length ? seen : null;
+        },
+        { timeout: 60000, what: 'the quit wait naming the move' },
+      );
+      assert.equal(shown.heading, '저장하지 못한 변경이 있어 종료를 기다리고 있습니다');
+      assert.deepEqual(shown.items, ['카드 "옮길 카드" 이동']);
+      assert.deepEqual(shown.causes, [`원인: ${LOCKED_CAUSE}`]);
+      assert.equal((await app.windowState()).visible, true, 'the window shows the wait');
+
+      await lock.release();
+      lock = null;
+      const { code } = await app.exited;
+      assert.equal(code, 0, app.stderr);
+    } finally {
+      await lock?.release();
+      await app.dispose({ keepFolder: true });
+    }
+
+    const restarted = await launchApp({ dir });
+    try {
+      await restarted.waitForInterface();
+      const kanban = await expectOk(restarted.readDatabase('get_kanban_items'));
+      assert.deepEqual(kanban.ready.map((c) => c.text), []);
+      assert.deepEqual(kanban.review.map((c) => c.text), ['리뷰 카드', '옮길 카드']);
       assert.equal(await restarted.quit(), 0);
     } finally {
       await restarted.dispose();

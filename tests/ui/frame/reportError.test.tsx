@@ -49,9 +49,9 @@ const CHANGES: ChangeCase[] = [
   },
   { name: 'adding a note', context: 'Failed to add brain dump:', command: 'add_brain_dump_item', run: () => useItemsStore.getState().addBrainDump('n', '') },
   { name: 'editing a card', context: 'Failed to update kanban item:', command: 'update_kanban_item', run: () => useItemsStore.getState().updateKanban('c1', 'c', 'd'), keptToSendAgain: true },
-  { name: 'moving a card', context: 'Failed to move kanban item:', command: 'move_kanban_item', run: () => useItemsStore.getState().moveKanban('c1', 'ready', 'done') },
+  { name: 'moving a card', context: 'Failed to move kanban item:', command: 'move_kanban_item', run: () => useItemsStore.getState().moveKanban('c1', 'ready', 'done'), keptToSendAgain: true },
   { name: 'trashing a card', context: 'Failed to remove kanban item:', command: 'delete_kanban_item', run: () => useItemsStore.getState().removeKanban('c1', 'ready') },
-  { name: 'moving a note to the board', context: 'Failed to move to kanban:', command: 'brain_dump_to_kanban', run: () => useItemsStore.getState().brainDumpToKanban('n1') },
+  { name: 'moving a note to the board', context: 'Failed to move to kanban:', command: 'brain_dump_to_kanban', run: () => useItemsStore.getState().brainDumpToKanban('n1'), keptToSendAgain: true },
   { name: 'exporting', context: 'Failed to export:', command: 'export_json', run: () => exportBackup('json', () => {}) },
 ];
 

@@ -18,8 +18,8 @@ describe('a quit while a change is on its way', () => {
   it.each<{ name: string; command: string; answer: 'stored' | 'failed'; then: string; held: string[] }>([
     { name: 'a priority save that fails is waited for and named', command: 'save_priorities', answer: 'failed', then: 'waiting', held: ['TODAY의 우선순위'] },
     { name: 'a priority save that is stored lets the program end', command: 'save_priorities', answer: 'stored', then: 'done', held: [] },
-    // A failed move leaves the card where the screen shows it: nothing shown is lost.
-    { name: 'a card move ends the program only after its answer', command: 'move_kanban_item', answer: 'failed', then: 'done', held: [] },
+    { name: 'a card move that fails is waited for and named', command: 'move_kanban_item', answer: 'failed', then: 'waiting', held: ['카드 "a" 이동'] },
+    { name: 'a card move that is stored lets the program end', command: 'move_kanban_item', answer: 'stored', then: 'done', held: [] },
   ])('$name', async ({ command, answer, then, held }) => {
     vi.useFakeTimers();
     vi.spyOn(console, 'error').mockImplementation(() => {});
