@@ -139,76 +139,92 @@ const whileRunning = (app, promise, what) =>
     }),
   ]);
 
-describe('saves held behind another process\'s lock', () => {
-  it('at quit: a save still on its way is waited for past every timeout; the window stays, refuses a close, comes back from the tray, and the program ends 0 with the text stored', async () => {
-    const dir = await makeAppFolder();
-    const app = await launchApp({ dir });
-    let lock;
-    try {
-      await app.waitForInterface();
-      const today = await todayOf(app.page);
-      await watchSends(app.page);
+// A program in a folder of its own: `behindLock` runs once its interface is up and takes
+// another process's write lock through the function it is given; then the lock goes, the
+// program must end by itself with 0, and `afterRestart` looks at the program started
+// again on the same folder.
+async function quitBehindLock(behindLock, afterRestart) {
+  const dir = await makeAppFolder();
+  const app = await launchApp({ dir });
+  let lock;
+  try {
+    await app.waitForInterface();
+    await behindLock(app, async () => {
       lock = await holdDatabaseWriteLock(app.dataDir);
-      await app.page.type(PRIORITY, '종료 직전에 쓴 우선순위');
-      // The save has left the page and waits for the lock in the core (up to 5 s) when
-      // "종료" comes: nothing has failed yet.
-      await waitFor(async () => (await sentCalls(app.page)).some((c) => c.name === 'save_priorities'), {
-        timeout: 30000,
-        what: 'the priority save to leave the page',
-      });
-      assert.deepEqual(await noticeTexts(app.page), []);
-      const waiting = app.nextEvent((e) => e.event === 'waiting-for-saves', 120000);
-      const quitAt = Date.now();
-      await app.control('tray-menu quit');
-      await whileRunning(app, waiting, 'a save was still on its way');
-      const shown = await waitFor(
-        async () => {
-          const seen = await quitWait(app.page);
-          return seen?.items.includes(`${today}의 우선순위`) ? seen : null;
-        },
-        { timeout: 60000, what: 'the quit wait naming the priority' },
-      );
-      assert.equal(shown.heading, '저장하지 못한 변경이 있어 종료를 기다리고 있습니다');
-      assert.deepEqual(shown.causes, [`원인: ${LOCKED_CAUSE}`]);
-      assert.equal((await app.windowState()).visible, true, 'a save that failed only at the quit shows the window again');
+    });
+    assert.ok(lock, 'the lock was taken');
+    await lock.release();
+    lock = null;
+    const { code } = await app.exited;
+    assert.equal(code, 0, app.stderr);
+  } finally {
+    await lock?.release();
+    await app.dispose({ keepFolder: true });
+  }
 
-      // Held well past every timeout of the page and the shell (5 s each, the retries' 30 s):
-      // the program must not end before the lock goes.
-      const failures = () => app.stderr.split('Failed to save priorities:').length - 1;
-      const failuresAtStart = failures();
-      const intoTheWait = (ms) => whileRunning(app, sleep(Math.max(0, quitAt + ms - Date.now())), `${ms} ms into the wait`);
-      await intoTheWait(10000);
-      assert.equal((await app.windowState()).visible, true, 'the window shows the wait');
-      assert.equal((await app.closeWindow()).visible, true, 'a close is refused while the program waits');
-      await intoTheWait(20000);
-      assert.equal((await app.control('hide')).visible, false);
-      app.proc.stdin.write('tray-menu show\n');
-      await waitFor(async () => (await app.windowState()).visible, { timeout: 30000, what: 'the tray\'s "Quelmora 열기" to show the wait again' });
-      await intoTheWait(45000);
-      assert.equal((await app.windowState()).visible, true, 'the window shows the wait');
-      assert.ok(failures() - failuresAtStart >= 10, `sent again every second while waiting (${failures() - failuresAtStart} failures)`);
-      assert.ok(await quitWait(app.page), 'the wait is still shown');
+  const restarted = await launchApp({ dir });
+  try {
+    await restarted.waitForInterface();
+    await afterRestart(restarted);
+    assert.equal(await restarted.quit(), 0);
+  } finally {
+    await restarted.dispose();
+  }
+}
 
-      await lock.release();
-      lock = null;
-      const { code } = await app.exited;
-      assert.equal(code, 0, app.stderr);
-    } finally {
-      await lock?.release();
-      await app.dispose({ keepFolder: true });
-    }
+describe('saves held behind another process\'s lock', () => {
+  it('at quit: a save still on its way is waited for past every timeout; the window stays, refuses a close, comes back from the tray, and the program ends 0 with the text stored', () =>
+    quitBehindLock(
+      async (app, takeLock) => {
+        const today = await todayOf(app.page);
+        await watchSends(app.page);
+        await takeLock();
+        await app.page.type(PRIORITY, '종료 직전에 쓴 우선순위');
+        // The save has left the page and waits for the lock in the core (up to 5 s) when
+        // "종료" comes: nothing has failed yet.
+        await waitFor(async () => (await sentCalls(app.page)).some((c) => c.name === 'save_priorities'), {
+          timeout: 30000,
+          what: 'the priority save to leave the page',
+        });
+        assert.deepEqual(await noticeTexts(app.page), []);
+        const waiting = app.nextEvent((e) => e.event === 'waiting-for-saves', 120000);
+        const quitAt = Date.now();
+        await app.control('tray-menu quit');
+        await whileRunning(app, waiting, 'a save was still on its way');
+        const shown = await waitFor(
+          async () => {
+            const seen = await quitWait(app.page);
+            return seen?.items.includes(`${today}의 우선순위`) ? seen : null;
+          },
+          { timeout: 60000, what: 'the quit wait naming the priority' },
+        );
+        assert.equal(shown.heading, '저장하지 못한 변경이 있어 종료를 기다리고 있습니다');
+        assert.deepEqual(shown.causes, [`원인: ${LOCKED_CAUSE}`]);
+        assert.equal((await app.windowState()).visible, true, 'a save that failed only at the quit shows the window again');
 
-    const restarted = await launchApp({ dir });
-    try {
-      await restarted.waitForInterface();
-      const today = await todayOf(restarted.page);
-      const priorities = await expectOk(restarted.readDatabase('get_priorities', { date: today }));
-      assert.equal(priorities[0].text, '종료 직전에 쓴 우선순위');
-      assert.equal(await restarted.quit(), 0);
-    } finally {
-      await restarted.dispose();
-    }
-  });
+        // Held well past every timeout of the page and the shell (5 s each, the retries' 30 s):
+        // the program must not end before the lock goes.
+        const failures = () => app.stderr.split('Failed to save priorities:').length - 1;
+        const failuresAtStart = failures();
+        const intoTheWait = (ms) => whileRunning(app, sleep(Math.max(0, quitAt + ms - Date.now())), `${ms} ms into the wait`);
+        await intoTheWait(10000);
+        assert.equal((await app.windowState()).visible, true, 'the window shows the wait');
+        assert.equal((await app.closeWindow()).visible, true, 'a close is refused while the program waits');
+        await intoTheWait(20000);
+        assert.equal((await app.control('hide')).visible, false);
+        app.proc.stdin.write('tray-menu show\n');
+        await waitFor(async () => (await app.windowState()).visible, { timeout: 30000, what: 'the tray\'s "Quelmora 열기" to show the wait again' });
+        await intoTheWait(45000);
+        assert.equal((await app.windowState()).visible, true, 'the window shows the wait');
+        assert.ok(failures() - failuresAtStart >= 10, `sent again every second while waiting (${failures() - failuresAtStart} failures)`);
+        assert.ok(await quitWait(app.page), 'the wait is still shown');
+      },
+      async (restarted) => {
+        const today = await todayOf(restarted.page);
+        const priorities = await expectOk(restarted.readDatabase('get_priorities', { date: today }));
+        assert.equal(priorities[0].text, '종료 직전에 쓴 우선순위');
+      },
+    ));
 
   // How long the reads then wait is a figure of tools/bench/shell/held_lock.sh; here, what
   // keeps it short: every retry leaves with a short wait of its own for the lock.
@@ -236,113 +252,79 @@ describe('saves held behind another process\'s lock', () => {
       await waitFor(async () => (await noticeTexts(page)).length === 0, { timeout: 60000, what: 'the held save to be stored' });
     }));
 
-  it('at quit: the program shows what it waits for, waits, and ends by itself once the lock goes, with every edit stored', async () => {
-    const dir = await makeAppFolder();
-    const app = await launchApp({ dir });
-    let lock;
-    try {
-      await app.waitForInterface();
-      await seedCards(app);
-      const today = await todayOf(app.page);
-      lock = await holdDatabaseWriteLock(app.dataDir);
-      await editBehindLock(app.page);
-      await quitAndSeeTheWait(app, today, [
-        `${today}의 우선순위`,
-        '카드 "잠긴 동안 고친 카드" 수정',
-        '칸반 Review 열의 순서',
-        '메모 "잠긴 동안 쓴 메모" 추가',
-      ]);
-      // The wait goes on for as long as the lock is held, sending the saves again.
-      const failures = () => app.stderr.split('Failed to save priorities:').length;
-      const before = failures();
-      await waitFor(() => failures() > before, { timeout: 60000, what: 'the priorities sent again while the program waits' });
-      assert.equal(app.running, true);
+  it('at quit: the program shows what it waits for, waits, and ends by itself once the lock goes, with every edit stored', () =>
+    quitBehindLock(
+      async (app, takeLock) => {
+        await seedCards(app);
+        const today = await todayOf(app.page);
+        await takeLock();
+        await editBehindLock(app.page);
+        await quitAndSeeTheWait(app, today, [
+          `${today}의 우선순위`,
+          '카드 "잠긴 동안 고친 카드" 수정',
+          '칸반 Review 열의 순서',
+          '메모 "잠긴 동안 쓴 메모" 추가',
+        ]);
+        // The wait goes on for as long as the lock is held, sending the saves again.
+        const failures = () => app.stderr.split('Failed to save priorities:').length;
+        const before = failures();
+        await waitFor(() => failures() > before, { timeout: 60000, what: 'the priorities sent again while the program waits' });
+        assert.equal(app.running, true);
+      },
+      async (restarted) => {
+        const today = await todayOf(restarted.page);
+        assert.equal(await restarted.page.$eval(PRIORITY, (t) => t.value), '잠긴 동안 쓴 우선순위');
+        const priorities = await expectOk(restarted.readDatabase('get_priorities', { date: today }));
+        assert.equal(priorities[0].text, '잠긴 동안 쓴 우선순위');
+        const kanban = await expectOk(restarted.readDatabase('get_kanban_items'));
+        assert.deepEqual(kanban.review.map((c) => c.text), ['둘째', '첫째']);
+        assert.deepEqual(kanban.ready.map((c) => c.text), ['잠긴 동안 고친 카드']);
+        const notes = await expectOk(restarted.readDatabase('get_brain_dump_items'));
+        assert.deepEqual(notes.map((n) => n.text), ['잠긴 동안 쓴 메모']);
+      },
+    ));
 
-      await lock.release();
-      lock = null;
-      const { code } = await app.exited;
-      assert.equal(code, 0, app.stderr);
-    } finally {
-      await lock?.release();
-      await app.dispose({ keepFolder: true });
-    }
+  it('at quit: a card dragged to another column behind the lock is waited for, named, and in its new column after a restart', () =>
+    quitBehindLock(
+      async (app, takeLock) => {
+        for (const [text, column] of [['옮길 카드', 'ready'], ['리뷰 카드', 'review']]) {
+          await expectOk(app.invoke('add_kanban_item', { text, column, description: '' }));
+        }
+        await app.page.evaluate(() => window.location.reload());
+        await app.waitForInterface();
+        await app.page.waitForFunction((sel) => document.querySelectorAll(sel).length === 1, {}, CARDS('review'));
+        await takeLock();
 
-    const restarted = await launchApp({ dir });
-    try {
-      await restarted.waitForInterface();
-      const today = await todayOf(restarted.page);
-      assert.equal(await restarted.page.$eval(PRIORITY, (t) => t.value), '잠긴 동안 쓴 우선순위');
-      const priorities = await expectOk(restarted.readDatabase('get_priorities', { date: today }));
-      assert.equal(priorities[0].text, '잠긴 동안 쓴 우선순위');
-      const kanban = await expectOk(restarted.readDatabase('get_kanban_items'));
-      assert.deepEqual(kanban.review.map((c) => c.text), ['둘째', '첫째']);
-      assert.deepEqual(kanban.ready.map((c) => c.text), ['잠긴 동안 고친 카드']);
-      const notes = await expectOk(restarted.readDatabase('get_brain_dump_items'));
-      assert.deepEqual(notes.map((n) => n.text), ['잠긴 동안 쓴 메모']);
-      assert.equal(await restarted.quit(), 0);
-    } finally {
-      await restarted.dispose();
-    }
-  });
+        // Dropped on a card of another column: the card goes to the end of that column.
+        const from = await centreOf(app.page, CARDS('ready'));
+        const to = await centreOf(app.page, CARDS('review'));
+        await dragMouse(app.page, from, to, { steps: 15, pastThreshold: true });
+        await waitFor(async () => (await noticeTexts(app.page)).length === 1, { timeout: 60000, what: 'the failed-move notice' });
+        assert.deepEqual(await noticeTexts(app.page), [`저장하지 못했습니다: ${LOCKED_CAUSE}`]);
+        const shownIn = (column) => app.page.$$eval(CARDS(column), (cards) => cards.map((c) => c.textContent));
+        assert.deepEqual(await shownIn('ready'), ['옮길 카드'], 'the card stays where the core still holds it');
 
-  it('at quit: a card dragged to another column behind the lock is waited for, named, and in its new column after a restart', async () => {
-    const dir = await makeAppFolder();
-    const app = await launchApp({ dir });
-    let lock;
-    try {
-      await app.waitForInterface();
-      for (const [text, column] of [['옮길 카드', 'ready'], ['리뷰 카드', 'review']]) {
-        await expectOk(app.invoke('add_kanban_item', { text, column, description: '' }));
-      }
-      await app.page.evaluate(() => window.location.reload());
-      await app.waitForInterface();
-      await app.page.waitForFunction((sel) => document.querySelectorAll(sel).length === 1, {}, CARDS('review'));
-      lock = await holdDatabaseWriteLock(app.dataDir);
-
-      // Dropped on a card of another column: the card goes to the end of that column.
-      const from = await centreOf(app.page, CARDS('ready'));
-      const to = await centreOf(app.page, CARDS('review'));
-      await dragMouse(app.page, from, to, { steps: 15, pastThreshold: true });
-      await waitFor(async () => (await noticeTexts(app.page)).length === 1, { timeout: 60000, what: 'the failed-move notice' });
-      assert.deepEqual(await noticeTexts(app.page), [`저장하지 못했습니다: ${LOCKED_CAUSE}`]);
-      const shownIn = (column) => app.page.$$eval(CARDS(column), (cards) => cards.map((c) => c.textContent));
-      assert.deepEqual(await shownIn('ready'), ['옮길 카드'], 'the card stays where the core still holds it');
-
-      const waiting = app.nextEvent((e) => e.event === 'waiting-for-saves', 120000);
-      await app.control('tray-menu quit');
-      await whileRunning(app, waiting, 'a move was held');
-      const shown = await waitFor(
-        async () => {
-          const seen = await quitWait(app.page);
-          return seen?.items.length ? seen : null;
-        },
-        { timeout: 60000, what: 'the quit wait naming the move' },
-      );
-      assert.equal(shown.heading, '저장하지 못한 변경이 있어 종료를 기다리고 있습니다');
-      assert.deepEqual(shown.items, ['카드 "옮길 카드" 이동']);
-      assert.deepEqual(shown.causes, [`원인: ${LOCKED_CAUSE}`]);
-      assert.equal((await app.windowState()).visible, true, 'the window shows the wait');
-
-      await lock.release();
-      lock = null;
-      const { code } = await app.exited;
-      assert.equal(code, 0, app.stderr);
-    } finally {
-      await lock?.release();
-      await app.dispose({ keepFolder: true });
-    }
-
-    const restarted = await launchApp({ dir });
-    try {
-      await restarted.waitForInterface();
-      const kanban = await expectOk(restarted.readDatabase('get_kanban_items'));
-      assert.deepEqual(kanban.ready.map((c) => c.text), []);
-      assert.deepEqual(kanban.review.map((c) => c.text), ['리뷰 카드', '옮길 카드']);
-      assert.equal(await restarted.quit(), 0);
-    } finally {
-      await restarted.dispose();
-    }
-  });
+        const waiting = app.nextEvent((e) => e.event === 'waiting-for-saves', 120000);
+        await app.control('tray-menu quit');
+        await whileRunning(app, waiting, 'a move was held');
+        const shown = await waitFor(
+          async () => {
+            const seen = await quitWait(app.page);
+            return seen?.items.length ? seen : null;
+          },
+          { timeout: 60000, what: 'the quit wait naming the move' },
+        );
+        assert.equal(shown.heading, '저장하지 못한 변경이 있어 종료를 기다리고 있습니다');
+        assert.deepEqual(shown.items, ['카드 "옮길 카드" 이동']);
+        assert.deepEqual(shown.causes, [`원인: ${LOCKED_CAUSE}`]);
+        assert.equal((await app.windowState()).visible, true, 'the window shows the wait');
+      },
+      async (restarted) => {
+        const kanban = await expectOk(restarted.readDatabase('get_kanban_items'));
+        assert.deepEqual(kanban.ready.map((c) => c.text), []);
+        assert.deepEqual(kanban.review.map((c) => c.text), ['리뷰 카드', '옮길 카드']);
+      },
+    ));
 
   it('at quit: "저장하지 않고 종료" ends the program with 0 while the lock is still held, storing none of it', async () => {
     const app = await launchApp();
