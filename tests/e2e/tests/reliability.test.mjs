@@ -32,6 +32,32 @@ async function commandThreadAsleep(pid) {
   return false;
 }
 
+// Starts a second copy on `first`'s folder, which must end with 0 and nothing on standard
+// error after asking `first` to show its window (minimized first: closing quits where no
+// tray host runs). A start that opened the database here would fail: its file is a folder
+// meanwhile. Answers the second copy.
+async function secondStartShows(first, what) {
+  assert.equal((await first.control('minimize')).minimized, true, what);
+  const db = path.join(first.dataDir, 'quelmora.db');
+  await fs.rename(db, `${db}.aside`);
+  await fs.mkdir(db);
+  let second;
+  try {
+    second = await launchApp({ dir: first.dir, connect: false });
+    const { code } = await withTimeout(second.exited, 15000, `the second start ${what}`);
+    assert.equal(code, 0, `${what}: ${second.stderr}`);
+    assert.equal(second.stderr, '', what);
+  } finally {
+    await second?.dispose({ keepFolder: true });
+    await fs.rmdir(db);
+    await fs.rename(`${db}.aside`, db);
+  }
+  const state = await first.windowState();
+  assert.equal(state.visible, true, what);
+  assert.equal(state.minimized, false, `${what}: the running copy was asked to show its window`);
+  return second;
+}
+
 describe('reliability', () => {
   // Two ways a command may wait: for a pipe (the core now refuses one at once) and for
   // the database's write lock held by another process (up to the core's busy timeout).
@@ -204,27 +230,8 @@ describe('reliability', () => {
 
   it('a second start on the same data shows the running window and ends with 0 without opening the database', () =>
     withApp(async (first) => {
-      // Minimized rather than closed: closing quits where no tray host runs.
-      assert.equal((await first.control('minimize')).minimized, true);
-      // A start that opened the database here would fail: its file is a folder for now.
-      const db = path.join(first.dataDir, 'quelmora.db');
-      await fs.rename(db, `${db}.aside`);
-      await fs.mkdir(db);
-      let second;
-      try {
-        second = await launchApp({ dir: first.dir, connect: false });
-        const { code } = await withTimeout(second.exited, 15000, 'the second start');
-        assert.equal(code, 0, second.stderr);
-        assert.equal(second.stderr, '');
-        assert.deepEqual(second.events, []);
-      } finally {
-        await second?.dispose({ keepFolder: true });
-        await fs.rmdir(db);
-        await fs.rename(`${db}.aside`, db);
-      }
-      const state = await first.windowState();
-      assert.equal(state.visible, true);
-      assert.equal(state.minimized, false);
+      const second = await secondStartShows(first, 'with the lock file in place');
+      assert.deepEqual(second.events, []);
       assert.deepEqual(await first.invoke('get_priorities', { date: '2031-01-01' }), { ok: true, value: [] });
     }));
   // The lock file is only a name in the data folder: removed, or replaced by another file
@@ -232,38 +239,11 @@ describe('reliability', () => {
   it('a second start after the lock file was removed or replaced still shows the running window and ends', () =>
     withApp(async (first) => {
       const lock = path.join(first.dataDir, 'quelmora.lock');
-      const changes = [
-        ['removed', () => fs.rm(lock)],
-        [
-          'replaced by a file renamed over it',
-          async () => {
-            await fs.writeFile(`${lock}.other`, '');
-            await fs.rename(`${lock}.other`, lock);
-          },
-        ],
-      ];
-      for (const [what, change] of changes) {
-        assert.equal((await first.control('minimize')).minimized, true, what);
-        await change();
-        // A start that opened the database here would fail: its file is a folder for now.
-        const db = path.join(first.dataDir, 'quelmora.db');
-        await fs.rename(db, `${db}.aside`);
-        await fs.mkdir(db);
-        let second;
-        try {
-          second = await launchApp({ dir: first.dir, connect: false });
-          const { code } = await withTimeout(second.exited, 15000, `the second start (lock file ${what})`);
-          assert.equal(code, 0, `${what}: ${second.stderr}`);
-          assert.equal(second.stderr, '', what);
-        } finally {
-          await second?.dispose({ keepFolder: true });
-          await fs.rmdir(db);
-          await fs.rename(`${db}.aside`, db);
-        }
-        const state = await first.windowState();
-        assert.equal(state.visible, true, what);
-        assert.equal(state.minimized, false, `${what}: the running copy was asked to show its window`);
-      }
+      await fs.rm(lock);
+      await secondStartShows(first, 'with the lock file removed');
+      await fs.writeFile(`${lock}.other`, '');
+      await fs.rename(`${lock}.other`, lock);
+      await secondStartShows(first, 'with the lock file replaced by a file renamed over it');
       assert.deepEqual(await first.invoke('get_priorities', { date: '2031-01-01' }), { ok: true, value: [] });
     }));
 });
