@@ -635,6 +635,13 @@ async function loadavg() {
   return (await fs.readFile('/proc/loadavg', 'utf8')).trim().split(' ').slice(0, 3).join(' ');
 }
 
+// The memory rows of the table, each for the four subjects in the same order.
+const MEMORY_FIGURES = [
+  ['PSS', 'pss'],
+  ['own memory (Pss_Dirty + SwapPss)', 'own'],
+  ['USS (depends on what else runs)', 'uss'],
+];
+
 const TABLE_HEAD = ['| measure | min | median | max | n | unit |', '|---|---|---|---|---|---|'];
 
 // Each part prints its table and its goals as soon as it ends, so a run cut short still
@@ -663,18 +670,14 @@ function reportStarts(starts) {
     row('cold start to first frame, bare engine, blank page', s.bareEngine.ms, 'ms'),
     row('cold start to loaded frame, Chromium --app, empty', s.chromiumEmpty.ms, 'ms'),
     row('cold start to loaded frame, program, ten years', s.programTenYears.ms, 'ms'),
-    row('PSS, program, empty', s.programEmpty.pss, 'MiB', 1),
-    row('PSS, bare engine, blank page', s.bareEngine.pss, 'MiB', 1),
-    row('PSS, Chromium --app, empty', s.chromiumEmpty.pss, 'MiB', 1),
-    row('PSS, program, ten years', s.programTenYears.pss, 'MiB', 1),
-    row('own memory (Pss_Dirty + SwapPss), program, empty', s.programEmpty.own, 'MiB', 1),
-    row('own memory (Pss_Dirty + SwapPss), bare engine, blank page', s.bareEngine.own, 'MiB', 1),
-    row('own memory (Pss_Dirty + SwapPss), Chromium --app, empty', s.chromiumEmpty.own, 'MiB', 1),
-    row('own memory (Pss_Dirty + SwapPss), program, ten years', s.programTenYears.own, 'MiB', 1),
-    row('USS (depends on what else runs), program, empty', s.programEmpty.uss, 'MiB', 1),
-    row('USS (depends on what else runs), bare engine, blank page', s.bareEngine.uss, 'MiB', 1),
-    row('USS (depends on what else runs), Chromium --app, empty', s.chromiumEmpty.uss, 'MiB', 1),
-    row('USS (depends on what else runs), program, ten years', s.programTenYears.uss, 'MiB', 1),
+    ...MEMORY_FIGURES.flatMap(([figure, key]) =>
+      [
+        ['program, empty', s.programEmpty],
+        ['bare engine, blank page', s.bareEngine],
+        ['Chromium --app, empty', s.chromiumEmpty],
+        ['program, ten years', s.programTenYears],
+      ].map(([subject, runs]) => row(`${figure}, ${subject}`, runs[key], 'MiB', 1)),
+    ),
     ...(s.baselineEmpty
       ? [
           row('cold start to loaded frame, baseline build, empty', s.baselineEmpty.ms, 'ms'),
