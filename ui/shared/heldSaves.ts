@@ -145,9 +145,17 @@ function count(): HeldItem[] {
   const held = [...kinds.keys()].flatMap((kind) => heldOf(kind).map((name) => ({ kind, name })));
   const { quit } = useHeldSavesStore.getState();
   const next: Partial<HeldSavesState> = { held };
-  if (quit === 'waiting' && held.length === 0 && !quitFlushing && changesUnanswered() === 0) next.quit = 'done';
+  if (quit === 'waiting' && !quitFlushing) next.quit = quitOutcome(held);
   useHeldSavesStore.setState(next);
   return held;
+}
+
+// Once the quit's first sends are answered: waiting while anything is held; done only when
+// nothing is and every change sent before has been answered too (a change still on its way
+// may yet fail and be held), else still sending.
+function quitOutcome(held: HeldItem[]): 'waiting' | 'sending' | 'done' {
+  if (held.length > 0) return 'waiting';
+  return changesUnanswered() === 0 ? 'done' : 'sending';
 }
 
 // A change sent before the quit (or during its wait) that is answered now: the quit's
@@ -162,15 +170,12 @@ function quitAfterAnswer(): void {
 
 onChangeAnswered(quitAfterAnswer);
 
-// The quit's sends are answered: done once nothing is held and no change is unanswered,
-// else waiting while what is held goes again every QUIT_RETRY_MS.
+// The quit's sends are answered: what is held goes again every QUIT_RETRY_MS.
 function settleQuit(held: HeldItem[]): void {
   if (useHeldSavesStore.getState().quit === 'dropped') return;
-  if (held.length === 0) {
-    useHeldSavesStore.setState({ quit: changesUnanswered() === 0 ? 'done' : 'sending' });
-    return;
-  }
-  useHeldSavesStore.setState({ quit: 'waiting' });
+  const outcome = quitOutcome(held);
+  useHeldSavesStore.setState({ quit: outcome });
+  if (outcome !== 'waiting') return;
   // A kind whose answer came before the stage changed went on the slower schedule.
   for (const { kind } of held) {
     stopRetry(kind);

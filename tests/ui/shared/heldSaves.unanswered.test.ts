@@ -4,7 +4,9 @@ import { useItemsStore } from '@/boards/useItemsStore';
 import type { KanbanItem } from '@/client/types';
 import { useDayStore } from '@/day/useDayStore';
 import { toDateKey } from '@/shared/dates';
-import { beginQuit, quitStage, useHeldSavesStore } from '@/shared/heldSaves';
+import { invoke } from '@/client/invoke';
+import { beginQuit, QUIT_RETRY_MS, quitStage, registerHeldSaves, useHeldSavesStore } from '@/shared/heldSaves';
+import { reportError, reportSuccess } from '@/shared/reportError';
 import { useViewStore } from '@/shared/useViewStore';
 import { installInvoke } from '../support/invoke';
 
@@ -50,5 +52,40 @@ describe('a quit while a change is on its way', () => {
     await act(() => vi.advanceTimersByTimeAsync(0));
     expect(quitStage()).toBe(then);
     expect(useHeldSavesStore.getState().held.map((h) => h.name)).toEqual(held.map((h) => h.replace('TODAY', today)));
+  });
+});
+
+// The wait's last held change is stored while a change sent before the quit is still
+// unanswered: that change may yet fail and be held, so the program may not end yet.
+describe('a quit whose held change is stored before an earlier change is answered', () => {
+  it('ends only after that answer', async () => {
+    vi.useFakeTimers();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    let answer: () => void = () => {};
+    installInvoke({ save_unanswered: () => new Promise<null>((resolve) => (answer = () => resolve(null))) });
+    const kind = 'Kind stored during the wait:';
+    const state = { locked: true, held: false };
+    const send = () =>
+      Promise.resolve().then(() => {
+        state.held = state.locked;
+        if (state.locked) reportError(kind, 'database is locked');
+        else reportSuccess(kind);
+      });
+    const unregister = registerHeldSaves(kind, send, () => (state.held ? ['날짜 하나의 우선순위'] : []));
+    await act(send);
+    void invoke('save_unanswered');
+
+    await act(() => beginQuit());
+    expect(quitStage()).toBe('waiting');
+    state.locked = false;
+    await act(() => vi.advanceTimersByTimeAsync(QUIT_RETRY_MS));
+    expect(state.held).toBe(false);
+    expect(useHeldSavesStore.getState().held).toEqual([]);
+    expect(quitStage()).not.toBe('done');
+
+    await act(async () => answer());
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(quitStage()).toBe('done');
+    unregister();
   });
 });
