@@ -9,7 +9,7 @@ import { CardList } from './CardList';
 import { EditCardDialog, NewCardDialog } from './CardDialogs';
 import { COLUMN_DROP_PREFIX } from './dragIdentity';
 import { columnCountStyle, columnHeaderStyle, columnLabelStyle, DROP_OUTLINE } from './KanbanColumn';
-import { BoardsLoadFailure } from './BoardsLoadFailure';
+import { BoardsLoaded } from './BoardsLoadFailure';
 import { useItemsStore } from './useItemsStore';
 
 const BACKLOG = 'backlog';
@@ -37,7 +37,6 @@ export function BacklogPanel() {
   const kanban = useItemsStore((s) => s.kanban);
   const backlog = columnItems(kanban, BACKLOG);
   const removeKanban = useItemsStore((s) => s.removeKanban);
-  const loadFailed = useItemsStore((s) => s.loadFailure !== null);
   const onRemove = useCallback((id: string, column: string) => void removeKanban(id, column), [removeKanban]);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [creating, setCreating] = useState(false);
@@ -66,9 +65,7 @@ export function BacklogPanel() {
           <span style={columnLabelStyle}>Backlog</span>
           <span style={columnCountStyle}>{backlog.length}</span>
         </div>
-        {loadFailed ? (
-          <BoardsLoadFailure />
-        ) : (
+        <BoardsLoaded>
           <>
             <CardList
               columnKey={BACKLOG}
@@ -89,7 +86,7 @@ export function BacklogPanel() {
               + 추가
             </button>
           </>
-        )}
+        </BoardsLoaded>
       </aside>
       {openCard && <EditCardDialog card={openCard} column={BACKLOG} onClose={() => setOpenCard(null)} />}
       {creating && <NewCardDialog column={BACKLOG} onClose={() => setCreating(false)} />}

@@ -10,7 +10,7 @@ import { BRAIN_DUMP_DROP_ID, noteIdOfDrag } from './dragIdentity';
 import { useDraggedId } from './draggedId';
 import { DROP_OUTLINE } from './KanbanColumn';
 import { useScrollingDropTarget, VirtualRows } from './VirtualRows';
-import { BoardsLoadFailure } from './BoardsLoadFailure';
+import { BoardsLoaded } from './BoardsLoadFailure';
 import { useItemsStore } from './useItemsStore';
 
 const doNothing = () => {};
@@ -30,7 +30,6 @@ export function BrainDumpPanel() {
   const archiveBrainDump = useItemsStore((s) => s.archiveBrainDump);
   const brainDumpToKanban = useItemsStore((s) => s.brainDumpToKanban);
   const editable = useIsEditable();
-  const loadFailed = useItemsStore((s) => s.loadFailure !== null);
   const [openNote, setOpenNote] = useState<BrainDumpItem | null>(null);
   const [creating, setCreating] = useState(false);
   const { setNodeRef, isOver } = useDroppable({ id: BRAIN_DUMP_DROP_ID, data: { type: 'brain-dump-zone' } });
@@ -56,9 +55,7 @@ export function BrainDumpPanel() {
         data-brain-dump-drop=""
         style={{ maxHeight: 380, overflowY: 'auto', ...(isOver ? DROP_OUTLINE : {}) }}
       >
-        {loadFailed ? (
-          <BoardsLoadFailure />
-        ) : (
+        <BoardsLoaded>
           <>
             {brainDump.length === 0 && !editable && (
               <div style={{ textAlign: 'center', padding: 'var(--space-4) 0', color: 'var(--text-tertiary)' }}>
@@ -86,7 +83,7 @@ export function BrainDumpPanel() {
               <AddButton onClick={() => setCreating(true)} />
             )}
           </>
-        )}
+        </BoardsLoaded>
       </div>
       {openNote && (
         <BrainDumpModal

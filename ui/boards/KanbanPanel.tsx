@@ -4,7 +4,7 @@ import type { KanbanItem } from '../client/types';
 import { KANBAN_COLUMNS, WORKFLOW_COLUMNS, columnItems, columnOfCard } from './boardColumns';
 import { EditCardDialog, NewCardDialog } from './CardDialogs';
 import { KanbanColumn } from './KanbanColumn';
-import { BoardsLoadFailure } from './BoardsLoadFailure';
+import { BoardsLoaded } from './BoardsLoadFailure';
 import { useItemsStore } from './useItemsStore';
 
 export interface KanbanPanelProps {
@@ -14,7 +14,6 @@ export interface KanbanPanelProps {
 export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
   const kanban = useItemsStore((s) => s.kanban);
   const removeKanban = useItemsStore((s) => s.removeKanban);
-  const loadFailed = useItemsStore((s) => s.loadFailure !== null);
   const [openCard, setOpenCard] = useState<KanbanItem | null>(null);
   const [newColumn, setNewColumn] = useState<string | null>(null);
   const onRemove = useCallback((id: string, key: string) => void removeKanban(id, key), [removeKanban]);
@@ -27,11 +26,7 @@ export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
         <Kanban size={12} style={{ marginRight: 4, position: 'relative', top: 1 }} />
         Kanban
       </div>
-      {loadFailed ? (
-        <div className="section-card">
-          <BoardsLoadFailure />
-        </div>
-      ) : (
+      <BoardsLoaded framed>
         <div className="kanban-board">
           {columns.map((column) => (
             <KanbanColumn
@@ -45,7 +40,7 @@ export function KanbanPanel({ mode = 'workflow' }: KanbanPanelProps) {
             />
           ))}
         </div>
-      )}
+      </BoardsLoaded>
       {openCard && (
         <EditCardDialog card={openCard} column={columnOfCard(kanban, openCard)} onClose={() => setOpenCard(null)} />
       )}

@@ -6,7 +6,7 @@ import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
 import { priorityAnnouncements } from './priorityAnnouncements';
 import { AddButton } from '../shared/AddButton';
 import { useIsEditable } from '../shared/useIsEditable';
-import { DayLoadFailure } from './DayLoadFailure';
+import { DayLoaded } from './DayLoadFailure';
 import { priorityCompletionRate } from './priorityCompletionRate';
 import { moveRow } from './priorityOrder';
 import { PriorityRow } from './PriorityRow';
@@ -23,7 +23,6 @@ export function PrioritiesPanel() {
   const removePriority = useDayStore((s) => s.removePriority);
   const reorderPriorities = useDayStore((s) => s.reorderPriorities);
   const editable = useIsEditable();
-  const loadFailed = useDayStore((s) => s.loadFailure !== null);
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: DRAG_START_DISTANCE } }));
 
   const [celebrating, setCelebrating] = useState(false);
@@ -95,9 +94,7 @@ export function PrioritiesPanel() {
         Top priorities
       </div>
       <div ref={card} className={celebrating ? 'section-card completion-celebrate' : 'section-card'}>
-        {loadFailed ? (
-          <DayLoadFailure />
-        ) : (
+        <DayLoaded>
           <>
             {priorities.length === 0 && (
               <div
@@ -129,7 +126,7 @@ export function PrioritiesPanel() {
               <AddButton onClick={add} />
             )}
           </>
-        )}
+        </DayLoaded>
       </div>
     </div>
   );

@@ -24,7 +24,7 @@ import {
   sweptRange,
 } from './timeBoxGeometry';
 import { TimeBlockEditor } from './TimeBlockEditor';
-import { DayLoadFailure } from './DayLoadFailure';
+import { DayLoaded } from './DayLoadFailure';
 import { useDayStore } from './useDayStore';
 
 const SLOTS = Array.from({ length: SLOT_COUNT }, (_, k) => k);
@@ -170,11 +170,7 @@ export function TimeBox() {
           ))}
         </span>
       </div>
-      {loadFailed ? (
-        <div className="section-card">
-          <DayLoadFailure />
-        </div>
-      ) : (
+      <DayLoaded framed>
         <>
           <div ref={card} className={busy ? 'section-card time-box-card dragging' : 'section-card time-box-card'} data-time-box="">
             <div ref={layer} className="time-box-layer">
@@ -242,7 +238,7 @@ export function TimeBox() {
           </div>
           {editable && <div className="time-box-hint">드래그로 생성 · 더블클릭으로 추가 · 하단 드래그로 리사이즈</div>}
         </>
-      )}
+      </DayLoaded>
       <TimeBlockEditor />
     </div>
   );
