@@ -23,6 +23,8 @@ const LONG_DESCRIPTION = [
 ].join('\n\n');
 
 const CARD = 'long card';
+const LINKED = 'card with a link';
+const LINKED_DESCRIPTION = '자세한 내용은 [안내 문서](https://example.com/guide)를 보세요.';
 const NOTE = 'long note';
 
 // Items with many attachments and the long description besides. Stored names need no
@@ -130,6 +132,7 @@ describe('dialogs inside the window', () => {
     page = app.page;
     await expectOk(app.invoke('add_kanban_item', { text: CARD, column: 'ready', description: LONG_DESCRIPTION }));
     await expectOk(app.invoke('add_brain_dump_item', { text: NOTE, description: LONG_DESCRIPTION }));
+    await expectOk(app.invoke('add_kanban_item', { text: LINKED, column: 'done', description: LINKED_DESCRIPTION }));
     for (const item of ATTACHED) {
       const text = attachedTitle(item);
       if (item.kind === 'card') {
@@ -244,6 +247,39 @@ describe('dialogs inside the window', () => {
       await dialogGone(page);
     });
   }
+
+  // The preview's link is one stop of Tab like any: the buttons after it stay in reach.
+  test('Tab in a card\'s preview goes through its link to every button and back to the title', async () => {
+    await setSize(page, SIZES[0]);
+    const card = '.kanban-col[data-column="done"] .kanban-item';
+    await page.$eval(card, (item) => item.scrollIntoView({ block: 'center' }));
+    const at = await centreOf(page, card);
+    await page.mouse.click(at.x, at.y);
+    await page.waitForSelector('.block-modal .markdown-body a[href]');
+    await page.focus('.block-modal [data-item-title]');
+    const focused = () =>
+      page.evaluate(() => {
+        const e = document.activeElement;
+        if (!e?.closest('.block-modal')) return `outside the dialog: ${e?.tagName}`;
+        return e.matches('[data-item-title]') ? 'title' : e.textContent.trim();
+      });
+    const forward = [];
+    for (let i = 0; i < 9; i += 1) {
+      await page.keyboard.press('Tab');
+      forward.push(await focused());
+    }
+    assert.deepEqual(forward, ['편집', '미리보기', '안내 문서', '파일 첨부', '보관', '휴지통', '취소', '저장', 'title']);
+    const backward = [];
+    for (let i = 0; i < 9; i += 1) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      backward.push(await focused());
+    }
+    assert.deepEqual(backward, ['저장', '취소', '휴지통', '보관', '파일 첨부', '안내 문서', '미리보기', '편집', 'title']);
+    await clickButton(page, '취소');
+    await dialogGone(page);
+  });
 
   test('the carry-over dialog at 900 × 600', async () => {
     await setSize(page, [900, 600]);
