@@ -6,7 +6,8 @@ const TOAST_MS = 4000;
 
 const toastStyle: CSSProperties = {
   position: 'fixed',
-  bottom: 'var(--space-6)',
+  // Above the failure notices' band.
+  bottom: 'calc(var(--space-6) + var(--notice-band, 0px))',
   left: '50%',
   transform: 'translateX(-50%)',
   display: 'flex',

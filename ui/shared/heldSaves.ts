@@ -129,6 +129,12 @@ interface HeldSavesState {
 
 export const useHeldSavesStore = create<HeldSavesState>()(() => ({ quit: 'running', held: [], causes: {} }));
 
+// The names of what a kind holds, as last counted: the quit's wait and the failure notices
+// name the held changes by these, and only these.
+export function heldNamesOf(held: readonly HeldItem[], kind: string): string[] {
+  return held.filter((item) => item.kind === kind).map((item) => item.name);
+}
+
 function heldOf(kind: string): string[] {
   try {
     return kinds.get(kind)?.held() ?? [];

@@ -42,7 +42,7 @@ async function typedWhileLocked() {
   const row = day().priorities[0].id;
   act(() => day().updatePriority(row, 'text', '잠긴 동안 입력'));
   await act(() => vi.advanceTimersByTimeAsync(300));
-  expect(screen.getByRole('alert').textContent).toBe(`저장하지 못했습니다: ${LOCKED_SHOWN}다시 시도닫기`);
+  expect(screen.getByRole('alert').textContent).toBe(`저장하지 못했습니다: ${LOCKED_SHOWN}${TODAY}의 우선순위다시 시도닫기`);
   expect(core.priorities.get(TODAY)).toBeUndefined();
   return { core, lock };
 }

@@ -130,14 +130,16 @@ describe('design tokens', () => {
     const used = usedTokens();
     expect(used.size).toBeGreaterThan(40);
     // Besides the root's tokens: the dark palette, and the few properties that one part of
-    // the page declares for its own rules (the time box's widths, a block's category colour).
-    const local = new Set(['--slot-label-width', '--block-left', '--category-color']);
+    // the page declares for its own rules (the time box's widths, a block's category colour,
+    // the failure notices' band, measured where it is drawn).
+    const local = new Set(['--slot-label-width', '--block-left', '--category-color', '--notice-band']);
     for (const [name, where] of used) {
       if (local.has(name)) continue;
       expect(light[name] ?? darkPalette[name], `${name} in ${where}`).toBeDefined();
     }
     expect(timebox).toMatch(/--slot-label-width: /);
     expect(readFileSync(path.resolve(stylesDir, '../day/TimeBox.tsx'), 'utf8')).toContain("'--category-color'");
+    expect(readFileSync(path.resolve(stylesDir, '../frame/ErrorNotices.tsx'), 'utf8')).toContain("'--notice-band'");
   });
 
   it.each(Object.entries(themes))('keeps text readable on every background (%s)', (_theme, set) => {
