@@ -9,7 +9,6 @@
 #include <QWebEngineView>
 #include <QWidget>
 #include <cstdio>
-#include <optional>
 
 #include "shell/web/app_scheme.h"
 #include "records/json_reader.h"
@@ -210,40 +209,6 @@ bool is_external_link(const QUrl& url) {
   return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
-QUrl address_to_open(const QUrl& url) {
-  if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) return url;
-  // Recipients stand in the path and in `to` fields alike, separated by commas.
-  QStringList recipients;
-  const auto add_recipients = [&recipients](const QString& list) {
-    for (const QString& one : list.split(QLatin1Char(','))) {
-      if (!one.trimmed().isEmpty()) recipients.append(one.trimmed());
-    }
-  };
-  add_recipients(url.path(QUrl::FullyDecoded));
-  std::optional<QString> subject;
-  std::optional<QString> body;
-  // A mail link's fields are plain percent-encoded pairs; "+" is a plus, not a blank.
-  for (const QString& pair : url.query(QUrl::FullyEncoded).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-    const qsizetype equals = pair.indexOf(QLatin1Char('='));
-    const QString name = QUrl::fromPercentEncoding(pair.left(equals < 0 ? pair.size() : equals).toUtf8()).toLower();
-    const QString value = equals < 0 ? QString() : QUrl::fromPercentEncoding(pair.mid(equals + 1).toUtf8());
-    if (name == QLatin1String("to")) add_recipients(value);
-    if (name == QLatin1String("subject") && !subject) subject = value;
-    if (name == QLatin1String("body") && !body) body = value;
-  }
-
-  QByteArray rebuilt = "mailto:";
-  for (qsizetype i = 0; i < recipients.size(); ++i) {
-    if (i > 0) rebuilt += ',';
-    rebuilt += QUrl::toPercentEncoding(recipients[i], "@!$'()*+;=");
-  }
-  QByteArray query;
-  if (subject) query += "subject=" + QUrl::toPercentEncoding(*subject);
-  if (body) query += (query.isEmpty() ? "" : "&") + QByteArray("body=") + QUrl::toPercentEncoding(*body);
-  if (!query.isEmpty()) rebuilt += '?' + query;
-  return QUrl::fromEncoded(rebuilt, QUrl::StrictMode);
-}
-
 ShellPage::ShellPage(QWebEngineProfile* profile, ExternalOpener opener, QObject* parent)
     : QWebEnginePage(profile, parent), opener_(std::move(opener)) {
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &ShellPage::on_permission_requested);
@@ -307,7 +272,7 @@ void ShellPage::open_if_user_followed(const QUrl& url) {
                             .arg(QString::fromStdString(address));
   QPointer<ShellPage> self(this);
   runJavaScript(check, QWebEngineScript::ApplicationWorld, [self, url](const QVariant& followed) {
-    if (self && followed.toBool()) self->opener_(address_to_open(url));
+    if (self && followed.toBool()) self->opener_(url);
   });
 }
 
