@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "shell/web/app_scheme.h"
+#include "shell/web/page_guard_script.h"
 #include "records/json_reader.h"
 
 namespace quelmora::shell {
@@ -21,62 +22,6 @@ QWidget* dialog_parent(QWebEnginePage* page) {
   QWidget* view = QWebEngineView::forPage(page);
   return view ? view->window() : nullptr;
 }
-
-// Runs in a world of its own, which the page's scripts can neither see nor change.
-//
-// Qt 6.4 reports a link the user clicked and an address a script assigned alike, and a
-// gesture behind window.open() may be a click anywhere that a planted handler turned
-// into a request. What counts as following a link is the user's own click (never one a
-// script dispatched) on a link of a rendered description; the shell asks here before it
-// opens anything outside.
-//
-// The engine loads some addresses (about:blank) without asking the shell at all, and the
-// document they replace holds everything not yet saved. The page's navigations are
-// therefore also cancelled here, before they start, unless they reload the page, jump
-// within it, or go to an outside address, which the shell refuses to load and judges.
-constexpr char kGuardScript[] = R"JS(
-(function () {
-  'use strict';
-  var OUTSIDE = ['http:', 'https:', 'mailto:', 'irc:', 'ircs:', 'xmpp:'];
-  var followed = null;
-  // A link's own click goes where the engine takes it even when the address does not
-  // parse: to about:blank#blocked, in place of the planner. Only a link the shell hands
-  // outside, or a jump within the page, keeps its default action; any other stays put,
-  // whoever clicked it (a mouse button, Enter on the link, a script).
-  function keepsPage(address) {
-    var url;
-    try { url = new URL(address); } catch (e) { return false; }
-    if (OUTSIDE.indexOf(url.protocol) >= 0) return true;
-    return url.hash !== '' && url.href.split('#')[0] === location.href.split('#')[0];
-  }
-  function stayUnlessKept(event) {
-    var link = event.target && event.target.closest ? event.target.closest('a[href], area[href]') : null;
-    if (link && typeof link.href === 'string' && !keepsPage(link.href)) event.preventDefault();
-    return link;
-  }
-  window.addEventListener('click', function (event) {
-    stayUnlessKept(event);
-    var target = event.isTrusted ? event.target : null;
-    var link = target && target.closest ? target.closest('.markdown-body a[href]') : null;
-    followed = link && !event.defaultPrevented ? link.href : null;
-  }, true);
-  window.addEventListener('auxclick', stayUnlessKept, true);
-  window.__quelmoraFollowedLink = function (url) {
-    var matched = followed !== null && followed === new URL(url).href;
-    if (matched) followed = null;
-    return matched;
-  };
-  if (window.navigation) {
-    window.navigation.addEventListener('navigate', function (event) {
-      if (!event.cancelable || event.navigationType === 'reload' || event.hashChange) return;
-      var destination = null;
-      try { destination = new URL(event.destination.url); } catch (e) {}
-      if (destination && OUTSIDE.indexOf(destination.protocol) >= 0) return;
-      event.preventDefault();
-    });
-  }
-})();
-)JS";
 
 // The rules every document of the page lives by, in the page's own world.
 //
@@ -217,7 +162,7 @@ ShellPage::ShellPage(QWebEngineProfile* profile, ExternalOpener opener, QObject*
       open_if_user_followed(request.requestedUrl());
     }
   });
-  add_script(*this, "quelmora-guard", kGuardScript, QWebEngineScript::ApplicationWorld, false);
+  add_script(*this, "quelmora-guard", kPageGuardScript, QWebEngineScript::ApplicationWorld, false);
   add_script(*this, "quelmora-page-rules", kPageRulesScript, QWebEngineScript::MainWorld, true);
   // The page shows system notifications without asking first, as a desktop program
   // does; the permission is never offered to any other origin.
