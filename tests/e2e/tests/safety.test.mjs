@@ -3,8 +3,8 @@
 // Content-Security-Policy keeps scripts from reaching out, and addresses a script assigns
 // open nothing without the user's click; every view draws under the policy. A script that
 // plants handlers or links, leaves for about:blank or starts WebRTC (in the page or in a
-// frame of its own) gets nowhere, and a link to an address the engine refuses (one that
-// does not parse, or one too long) leaves the page as it was.
+// frame of its own) gets nowhere. Links to addresses the engine refuses are
+// refused-links.test.mjs.
 import assert from 'node:assert/strict';
 import dgram from 'node:dgram';
 import { once } from 'node:events';
@@ -303,85 +303,6 @@ describe('what a script of the page could try', () => {
     assert.equal(await asScript('location.href'), 'quelmora://localhost/index.html');
     assert.equal(await asScript('window.e2eMarker'), 'still here');
     assert.deepEqual(opened().filter((url) => !url.startsWith('https://example.org/followed')), []);
-  });
-
-  // Addresses the engine refuses: ones that do not parse, and one longer than it takes
-  // (about 720 KB of Hangul, over 2 MB written out), which it would show as
-  // about:blank#blocked in place of the planner.
-  it('stays on its page when a link\'s address is one the engine refuses, and stores the priority typed just before', async () => {
-    const tooLong = `https://example.org/${'한'.repeat(240000)}`;
-    const links = ['http://%zz.example/', 'http://999.999.999.999.9/', 'https:/\\evil.example', tooLong];
-    const shown = (link) => (link.length > 100 ? `the link of ${link.length} characters` : link);
-    await expectOk(app.invoke('add_kanban_item', {
-      text: '틀린 링크 카드',
-      column: 'ready',
-      description: links.map((link) => `[자료](${link})`).join('\n\n'),
-    }));
-    await page.reload();
-    await app.waitForInterface();
-    await page.evaluate(() => {
-      window.e2eMarker = 'still here';
-    });
-    const before = opened().length;
-    await page.type('textarea[placeholder="우선순위 3"]', '링크 누르기 직전에 쓴 일');
-    // A script that clicks a link of its own to a 2.1 MB address, at once.
-    const scriptsLong = `https://example.org/?q=${'a'.repeat(2100000)}`;
-    await asScript(`(() => {
-      const link = document.createElement('a');
-      link.href = ${JSON.stringify(scriptsLong)};
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      return true;
-    })()`);
-    assert.equal(await asScript('location.href'), 'quelmora://localhost/index.html', "a script's click on a 2.1 MB address");
-    await page.$$eval('.kanban-col[data-column="ready"] .kanban-item', (cards) => cards.find((c) => c.textContent.includes('틀린 링크 카드')).click());
-    await page.waitForFunction((count) => document.querySelectorAll('.block-modal .markdown-body a').length === count, {}, links.length);
-    const linkSelector = '.block-modal .markdown-body a';
-    assert.ok(
-      await page.$$eval(linkSelector, (all) => all[3].href.length > 2 * 1024 * 1024),
-      'the long link is drawn with all of its address',
-    );
-
-    const link = async (i) => (await page.$$(linkSelector))[i];
-    const ways = {
-      'a click': async (i) => (await link(i)).click(),
-      'a middle click': async (i) => (await link(i)).click({ button: 'middle' }),
-      'Enter on the focused link': async (i) => {
-        await (await link(i)).focus();
-        await page.keyboard.press('Enter');
-      },
-      "a script's click": (i) => asScript(`document.querySelectorAll(${JSON.stringify(linkSelector)})[${i}].click(), true`),
-    };
-    for (const [way, follow] of Object.entries(ways)) {
-      for (let i = 0; i < links.length; i++) {
-        await follow(i);
-        assert.equal(await asScript('location.href'), 'quelmora://localhost/index.html', `${way} on ${shown(links[i])}`);
-      }
-    }
-    // A script that assigns one of these addresses gets nowhere either.
-    for (const link of [...links, scriptsLong]) {
-      await asScript(`(() => { try { location.href = ${JSON.stringify(link)}; } catch (e) {} return true; })()`);
-      assert.equal(await asScript('location.href'), 'quelmora://localhost/index.html', `a script assigning ${shown(link)}`);
-    }
-
-    await waitFor(
-      async () => (await expectOk(app.readDatabase('get_priorities', { date: todayKey() }))).some((p) => p.text === '링크 누르기 직전에 쓴 일'),
-      { what: 'the typed priority in the database' },
-    );
-    assert.deepEqual(
-      await asScript(`({
-        href: location.href,
-        marker: window.e2eMarker,
-        dialog: document.querySelectorAll('.block-modal .markdown-body a').length,
-        priority: document.querySelector('textarea[placeholder="우선순위 3"]').value,
-      })`),
-      { href: 'quelmora://localhost/index.html', marker: 'still here', dialog: links.length, priority: '링크 누르기 직전에 쓴 일' },
-    );
-    assert.deepEqual(opened().slice(before), []);
-    await page.focus('.block-modal [data-item-title]');
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => !document.querySelector('.block-modal'));
   });
 
   it('gives WebRTC no way to the network, through the page or a frame of its own', async () => {
