@@ -2,7 +2,7 @@
 // compiled into the program), run in a bare context with stand-ins for the window, its
 // navigations and its links: which navigations of the page it cancels before they start,
 // and which link it tells the shell the user followed. The real window's clicks, Enter
-// and scripts are tests/e2e/tests/safety.test.mjs.
+// and scripts are tests/e2e/tests/refused-links.test.mjs and safety.test.mjs.
 //
 // usage: node --test page_guard.test.mjs   (QUELMORA_PAGE_GUARD_SCRIPT names page_guard.js)
 
