@@ -1,6 +1,6 @@
 # Writes OUTPUT, a C++ source that defines the text of SCRIPT as the character array NAME
-# in namespace quelmora::shell (declared by shell/web/bridge_script.h).
-#   cmake -DSCRIPT=... -DNAME=... -DOUTPUT=... -P embed_script.cmake
+# in namespace quelmora::shell, declared by the header HEADER (an include path).
+#   cmake -DSCRIPT=... -DNAME=... -DHEADER=... -DOUTPUT=... -P embed_script.cmake
 file(READ "${SCRIPT}" text)
 set(delimiter "QUELMORA_SCRIPT")
 string(FIND "${text}" ")${delimiter}\"" clash)
@@ -9,7 +9,7 @@ if(NOT clash EQUAL -1)
 endif()
 file(WRITE "${OUTPUT}.new"
   "// Generated from ${SCRIPT}; edit that file.\n"
-  "#include \"shell/web/bridge_script.h\"\n\n"
+  "#include \"${HEADER}\"\n\n"
   "namespace quelmora::shell {\n\n"
   "extern const char ${NAME}[] = R\"${delimiter}(${text})${delimiter}\";\n\n"
   "}  // namespace quelmora::shell\n")

@@ -1,5 +1,6 @@
 // Which navigations the page may make: it loads once, may reload itself or jump to an
 // anchor, and hands web and mail links to the system; nothing else replaces the document.
+// What the system then gets is the opener's (opener_test.cpp).
 #include <gtest/gtest.h>
 
 #include "shell/web/shell_page.h"
@@ -99,41 +100,6 @@ TEST(Navigation, NewWindowsNeverOpenAndOutsideAddressesNeedTheUsersClick) {
   for (const NewWindow& c : cases) {
     EXPECT_EQ(judge_new_window(QUrl(c.url), c.user_initiated), c.verdict)
         << c.url << (c.user_initiated ? " after a click" : " from a script");
-  }
-}
-
-// A followed mail link reaches the mail program with its recipients, subject and body
-// only, percent-encoded anew; whatever else it carries stays behind.
-TEST(Navigation, MailLinksKeepOnlyRecipientsSubjectAndBody) {
-  struct Mail {
-    const char* link;
-    const char* handed;
-  };
-  const Mail cases[] = {
-      // Fields a mail program would act on without the user seeing them.
-      {"mailto:a@example.org?attach=/etc/passwd", "mailto:a@example.org"},
-      {"mailto:a@example.org?subject=hi&attach=%2Fetc%2Fpasswd&body=text", "mailto:a@example.org?subject=hi&body=text"},
-      {"mailto:a@example.org?ATTACHMENT=/etc/passwd&Attach=~/.ssh/id_rsa", "mailto:a@example.org"},
-      {"mailto:a@example.org?cc=b@example.org&bcc=c@example.org&in-reply-to=x", "mailto:a@example.org"},
-      // Recipients: several, in `to` fields too, blanks and empty ones dropped.
-      {"mailto:a@example.org,b@example.org", "mailto:a@example.org,b@example.org"},
-      {"mailto:a@example.org?to=b@example.org,%20c@example.org", "mailto:a@example.org,b@example.org,c@example.org"},
-      {"mailto:?to=b@example.org&subject=x", "mailto:b@example.org?subject=x"},
-      {"mailto:a@example.org,,%20", "mailto:a@example.org"},
-      // Subject and body, decoded once and encoded again; the first of each counts, field
-      // names in any case, a plus stays a plus.
-      {"mailto:a@example.org?Subject=%ED%9A%8C%EC%9D%98%20%EC%95%88%EB%82%B4&BODY=line%0D%0Anext",
-       "mailto:a@example.org?subject=%ED%9A%8C%EC%9D%98%20%EC%95%88%EB%82%B4&body=line%0D%0Anext"},
-      {"mailto:a@example.org?body=a+b%26c%3Dd&subject=1&subject=2", "mailto:a@example.org?subject=1&body=a%2Bb%26c%3Dd"},
-      {"mailto:a@example.org?subject=", "mailto:a@example.org?subject="},
-      {"MAILTO:a@example.org?attach=x", "mailto:a@example.org"},
-      {"mailto:", "mailto:"},
-      // Other addresses pass as they are.
-      {"https://example.org/a?attach=x#y", "https://example.org/a?attach=x#y"},
-      {"xmpp:a@example.org?message;body=x", "xmpp:a@example.org?message;body=x"},
-  };
-  for (const Mail& c : cases) {
-    EXPECT_EQ(address_to_open(QUrl(c.link)).toString(QUrl::FullyEncoded).toStdString(), c.handed) << c.link;
   }
 }
 

@@ -9,9 +9,9 @@
 #include <QWebEngineView>
 #include <QWidget>
 #include <cstdio>
-#include <optional>
 
 #include "shell/web/app_scheme.h"
+#include "shell/web/page_scripts.h"
 #include "records/json_reader.h"
 
 namespace quelmora::shell {
@@ -22,151 +22,6 @@ QWidget* dialog_parent(QWebEnginePage* page) {
   QWidget* view = QWebEngineView::forPage(page);
   return view ? view->window() : nullptr;
 }
-
-// Runs in a world of its own, which the page's scripts can neither see nor change.
-//
-// Qt 6.4 reports a link the user clicked and an address a script assigned alike, and a
-// gesture behind window.open() may be a click anywhere that a planted handler turned
-// into a request. What counts as following a link is the user's own click (never one a
-// script dispatched) on a link of a rendered description; the shell asks here before it
-// opens anything outside.
-//
-// The engine loads some addresses (about:blank) without asking the shell at all, and the
-// document they replace holds everything not yet saved. The page's navigations are
-// therefore also cancelled here, before they start, unless they reload the page, jump
-// within it, or go to an outside address, which the shell refuses to load and judges.
-constexpr char kGuardScript[] = R"JS(
-(function () {
-  'use strict';
-  var OUTSIDE = ['http:', 'https:', 'mailto:', 'irc:', 'ircs:', 'xmpp:'];
-  var followed = null;
-  // A link's own click goes where the engine takes it even when the address does not
-  // parse: to about:blank#blocked, in place of the planner. Only a link the shell hands
-  // outside, or a jump within the page, keeps its default action; any other stays put,
-  // whoever clicked it (a mouse button, Enter on the link, a script).
-  function keepsPage(address) {
-    var url;
-    try { url = new URL(address); } catch (e) { return false; }
-    if (OUTSIDE.indexOf(url.protocol) >= 0) return true;
-    return url.hash !== '' && url.href.split('#')[0] === location.href.split('#')[0];
-  }
-  function stayUnlessKept(event) {
-    var link = event.target && event.target.closest ? event.target.closest('a[href], area[href]') : null;
-    if (link && typeof link.href === 'string' && !keepsPage(link.href)) event.preventDefault();
-    return link;
-  }
-  window.addEventListener('click', function (event) {
-    stayUnlessKept(event);
-    var target = event.isTrusted ? event.target : null;
-    var link = target && target.closest ? target.closest('.markdown-body a[href]') : null;
-    followed = link && !event.defaultPrevented ? link.href : null;
-  }, true);
-  window.addEventListener('auxclick', stayUnlessKept, true);
-  window.__quelmoraFollowedLink = function (url) {
-    var matched = followed !== null && followed === new URL(url).href;
-    if (matched) followed = null;
-    return matched;
-  };
-  if (window.navigation) {
-    window.navigation.addEventListener('navigate', function (event) {
-      if (!event.cancelable || event.navigationType === 'reload' || event.hashChange) return;
-      var destination = null;
-      try { destination = new URL(event.destination.url); } catch (e) {}
-      if (destination && OUTSIDE.indexOf(destination.protocol) >= 0) return;
-      event.preventDefault();
-    });
-  }
-})();
-)JS";
-
-// The rules every document of the page lives by, in the page's own world.
-//
-// WebRTC reaches the network past the page's Content-Security-Policy (STUN and TURN, over
-// UDP and TCP, to any address a script names); the planner has no use for it, so no
-// window gets a constructor to start a connection with. The engine is also started
-// without UDP for it (application.cpp).
-//
-// No page but the planner may exist: window.open (and document.open with an address,
-// which is the same call) answers null, as a blocked popup does, and asks the engine for
-// nothing.
-//
-// The planner has no frames, but a script can make one, and the engine does not run these
-// rules in a frame's first empty document. A frame's window is therefore put under them
-// as soon as it exists (its load event, which an empty frame fires while it is inserted)
-// and whenever it is reached through its element, before the caller gets it.
-constexpr char kPageRulesScript[] = R"JS(
-(function () {
-  'use strict';
-  var ruled = new WeakSet();
-  var frameWindowGetters = [];
-  function frameWindowOf(owner) {
-    for (var i = 0; i < frameWindowGetters.length; i++) {
-      try { return frameWindowGetters[i].call(owner); } catch (e) {}
-    }
-    return null;
-  }
-  function ruleFrameOf(owner) {
-    var frame = frameWindowOf(owner);
-    if (frame) {
-      try { rule(frame); } catch (e) {}
-    }
-    return frame;
-  }
-  // An empty frame fires its load event while it is being inserted, before the script
-  // that inserted it can reach it; in a shadow tree the event stops at the tree's root.
-  function watchFrameLoads(root) {
-    root.addEventListener('load', function (event) { ruleFrameOf(event.target); }, true);
-  }
-  function ruleFrameOwners(owner) {
-    var windowOf = Object.getOwnPropertyDescriptor(owner, 'contentWindow').get;
-    var documentOf = Object.getOwnPropertyDescriptor(owner, 'contentDocument').get;
-    frameWindowGetters.push(windowOf);
-    Object.defineProperty(owner, 'contentWindow', {
-      get: function contentWindow() { return ruleFrameOf(this); }, enumerable: true, configurable: false,
-    });
-    Object.defineProperty(owner, 'contentDocument', {
-      get: function contentDocument() { ruleFrameOf(this); return documentOf.call(this); }, enumerable: true, configurable: false,
-    });
-  }
-  function rule(win) {
-    if (ruled.has(win)) return;
-    ruled.add(win);
-    ['RTCPeerConnection', 'webkitRTCPeerConnection'].forEach(function (name) {
-      try { delete win[name]; } catch (e) {}
-    });
-    try {
-      Object.defineProperty(win, 'open', {
-        value: function open() { return null; }, writable: false, configurable: false,
-      });
-    } catch (e) {}
-    try {
-      var documentOpen = win.Document.prototype.open;
-      Object.defineProperty(win.Document.prototype, 'open', {
-        value: function open() { return arguments.length > 2 ? null : documentOpen.apply(this, arguments); },
-        writable: false,
-        configurable: false,
-      });
-    } catch (e) {}
-    ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement'].forEach(function (name) {
-      try { ruleFrameOwners(win[name].prototype); } catch (e) {}
-    });
-    try {
-      var shadowOf = win.Element.prototype.attachShadow;
-      Object.defineProperty(win.Element.prototype, 'attachShadow', {
-        value: function attachShadow() {
-          var root = shadowOf.apply(this, arguments);
-          watchFrameLoads(root);
-          return root;
-        },
-        writable: false,
-        configurable: false,
-      });
-    } catch (e) {}
-    try { watchFrameLoads(win.document); } catch (e) {}
-  }
-  rule(window);
-})();
-)JS";
 
 // Qt 6.4 holds the script that asked for a window until a page takes the request (a
 // window.open answered with no page never returns, and the page's thread with it), so one
@@ -210,40 +65,6 @@ bool is_external_link(const QUrl& url) {
   return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
-QUrl address_to_open(const QUrl& url) {
-  if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0) return url;
-  // Recipients stand in the path and in `to` fields alike, separated by commas.
-  QStringList recipients;
-  const auto add_recipients = [&recipients](const QString& list) {
-    for (const QString& one : list.split(QLatin1Char(','))) {
-      if (!one.trimmed().isEmpty()) recipients.append(one.trimmed());
-    }
-  };
-  add_recipients(url.path(QUrl::FullyDecoded));
-  std::optional<QString> subject;
-  std::optional<QString> body;
-  // A mail link's fields are plain percent-encoded pairs; "+" is a plus, not a blank.
-  for (const QString& pair : url.query(QUrl::FullyEncoded).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-    const qsizetype equals = pair.indexOf(QLatin1Char('='));
-    const QString name = QUrl::fromPercentEncoding(pair.left(equals < 0 ? pair.size() : equals).toUtf8()).toLower();
-    const QString value = equals < 0 ? QString() : QUrl::fromPercentEncoding(pair.mid(equals + 1).toUtf8());
-    if (name == QLatin1String("to")) add_recipients(value);
-    if (name == QLatin1String("subject") && !subject) subject = value;
-    if (name == QLatin1String("body") && !body) body = value;
-  }
-
-  QByteArray rebuilt = "mailto:";
-  for (qsizetype i = 0; i < recipients.size(); ++i) {
-    if (i > 0) rebuilt += ',';
-    rebuilt += QUrl::toPercentEncoding(recipients[i], "@!$'()*+;=");
-  }
-  QByteArray query;
-  if (subject) query += "subject=" + QUrl::toPercentEncoding(*subject);
-  if (body) query += (query.isEmpty() ? "" : "&") + QByteArray("body=") + QUrl::toPercentEncoding(*body);
-  if (!query.isEmpty()) rebuilt += '?' + query;
-  return QUrl::fromEncoded(rebuilt, QUrl::StrictMode);
-}
-
 ShellPage::ShellPage(QWebEngineProfile* profile, ExternalOpener opener, QObject* parent)
     : QWebEnginePage(profile, parent), opener_(std::move(opener)) {
   connect(this, &QWebEnginePage::featurePermissionRequested, this, &ShellPage::on_permission_requested);
@@ -252,7 +73,7 @@ ShellPage::ShellPage(QWebEngineProfile* profile, ExternalOpener opener, QObject*
       open_if_user_followed(request.requestedUrl());
     }
   });
-  add_script(*this, "quelmora-guard", kGuardScript, QWebEngineScript::ApplicationWorld, false);
+  add_script(*this, "quelmora-guard", kPageGuardScript, QWebEngineScript::ApplicationWorld, false);
   add_script(*this, "quelmora-page-rules", kPageRulesScript, QWebEngineScript::MainWorld, true);
   // The page shows system notifications without asking first, as a desktop program
   // does; the permission is never offered to any other origin.
@@ -307,7 +128,7 @@ void ShellPage::open_if_user_followed(const QUrl& url) {
                             .arg(QString::fromStdString(address));
   QPointer<ShellPage> self(this);
   runJavaScript(check, QWebEngineScript::ApplicationWorld, [self, url](const QVariant& followed) {
-    if (self && followed.toBool()) self->opener_(address_to_open(url));
+    if (self && followed.toBool()) self->opener_(url);
   });
 }
 

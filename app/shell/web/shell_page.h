@@ -18,12 +18,6 @@ using ExternalOpener = std::function<bool(const QUrl&)>;
 // The schemes a link may hand to the system's default program.
 bool is_external_link(const QUrl& url);
 
-// What the system's program gets for an outside address. A mail link is rebuilt from its
-// recipients, subject and body alone: the mail program would take any other field too,
-// and some attach a local file by its path (attach=/etc/passwd) or add hidden recipients.
-// Other addresses pass unchanged.
-QUrl address_to_open(const QUrl& url);
-
 enum class NavigationVerdict {
   Accept,
   Refuse,

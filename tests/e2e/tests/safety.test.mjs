@@ -3,8 +3,8 @@
 // Content-Security-Policy keeps scripts from reaching out, and addresses a script assigns
 // open nothing without the user's click; every view draws under the policy. A script that
 // plants handlers or links, leaves for about:blank or starts WebRTC (in the page or in a
-// frame of its own) gets nowhere, and a link whose address does not parse leaves the page
-// as it was.
+// frame of its own) gets nowhere. Links to addresses the engine refuses are
+// refused-links.test.mjs.
 import assert from 'node:assert/strict';
 import dgram from 'node:dgram';
 import { once } from 'node:events';
@@ -303,63 +303,6 @@ describe('what a script of the page could try', () => {
     assert.equal(await asScript('location.href'), 'quelmora://localhost/index.html');
     assert.equal(await asScript('window.e2eMarker'), 'still here');
     assert.deepEqual(opened().filter((url) => !url.startsWith('https://example.org/followed')), []);
-  });
-
-  it('stays on its page when a link\'s address does not parse, and stores the priority typed just before', async () => {
-    const links = ['http://%zz.example/', 'http://999.999.999.999.9/', 'https:/\\evil.example'];
-    await expectOk(app.invoke('add_kanban_item', {
-      text: '틀린 링크 카드',
-      column: 'ready',
-      description: links.map((link) => `[자료](${link})`).join('\n\n'),
-    }));
-    await page.reload();
-    await app.waitForInterface();
-    await page.evaluate(() => {
-      window.e2eMarker = 'still here';
-    });
-    const before = opened().length;
-    await page.type('textarea[placeholder="우선순위 3"]', '링크 누르기 직전에 쓴 일');
-    await page.$$eval('.kanban-col[data-column="ready"] .kanban-item', (cards) => cards.find((c) => c.textContent.includes('틀린 링크 카드')).click());
-    await page.waitForSelector('.block-modal .markdown-body a');
-    assert.equal(await page.$$eval('.block-modal .markdown-body a', (all) => all.length), links.length);
-
-    const ways = {
-      'a click': (link) => page.click(link),
-      'a middle click': (link) => page.click(link, { button: 'middle' }),
-      'Enter on the focused link': async (link) => {
-        await page.focus(link);
-        await page.keyboard.press('Enter');
-      },
-      "a script's click": (link) => asScript(`document.querySelector(${JSON.stringify(link)}).click(), true`),
-    };
-    for (const [way, follow] of Object.entries(ways)) {
-      for (let i = 0; i < links.length; i++) {
-        await follow(`.block-modal .markdown-body p:nth-of-type(${i + 1}) a`);
-        assert.equal(await asScript('location.href'), 'quelmora://localhost/index.html', `${way} on ${links[i]}`);
-      }
-    }
-    // A script that assigns such an address gets an error, and the page stays as well.
-    for (const link of links) {
-      await asScript(`(() => { try { location.href = ${JSON.stringify(link)}; } catch (e) {} return true; })()`);
-    }
-
-    await waitFor(
-      async () => (await expectOk(app.readDatabase('get_priorities', { date: todayKey() }))).some((p) => p.text === '링크 누르기 직전에 쓴 일'),
-      { what: 'the typed priority in the database' },
-    );
-    assert.deepEqual(
-      await asScript(`({
-        href: location.href,
-        marker: window.e2eMarker,
-        dialog: document.querySelectorAll('.block-modal .markdown-body a').length,
-        priority: document.querySelector('textarea[placeholder="우선순위 3"]').value,
-      })`),
-      { href: 'quelmora://localhost/index.html', marker: 'still here', dialog: links.length, priority: '링크 누르기 직전에 쓴 일' },
-    );
-    assert.deepEqual(opened().slice(before), []);
-    await page.focus('.block-modal [data-item-title]');
-    await page.keyboard.press('Escape');
-    await page.waitForFunction(() => !document.querySelector('.block-modal'));
   });
 
   it('gives WebRTC no way to the network, through the page or a frame of its own', async () => {

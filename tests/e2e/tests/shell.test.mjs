@@ -3,23 +3,33 @@
 // the tests' own tray host, so closing hides as on a desktop with a tray).
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { sleep, startApp, startTrayHost } from '../harness.mjs';
+import { sleep, startApp, startTrayHost, waitFor } from '../harness.mjs';
 
 describe('the window on the embedded page', () => {
   let tray;
   let app;
 
+  // The system's program for outside addresses is this stand-in, first on the program's
+  // path, which writes down each address it is handed, one a line.
+  let programs;
+  const handedToSystem = async () =>
+    (await fs.readFile(path.join(programs, 'handed'), 'utf8').catch(() => '')).split('\n').filter(Boolean);
+
   before(async () => {
+    programs = await fs.mkdtemp(path.join(os.tmpdir(), 'quelmora-programs-'));
+    await fs.writeFile(path.join(programs, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${programs}/handed'\n`, { mode: 0o755 });
     tray = await startTrayHost();
-    app = await startApp();
+    app = await startApp({ env: { PATH: `${programs}:${process.env.PATH}` } });
     await tray.icon();
   });
 
   after(async () => {
     await app?.dispose();
     await tray?.stop();
+    if (programs) await fs.rm(programs, { recursive: true, force: true });
   });
 
   it('opens the window "main" titled Quelmora at 1200 × 800, no smaller than 900 × 600', async () => {
@@ -166,17 +176,37 @@ describe('the window on the embedded page', () => {
     assert.deepEqual(await app.invoke('get_priorities', { date: '2031-05-06' }).then((r) => r.ok), true);
   });
 
+  // What the system's program gets, as the stand-in for xdg-open on the program's path
+  // wrote it down.
   it('hands a followed mail link to the system with its recipients, subject and body only', async () => {
-    const link = 'mailto:someone@example.invalid,other@example.invalid?subject=%ED%9A%8C%EC%9D%98&attach=/etc/passwd&cc=cc@example.invalid&bcc=hidden@example.invalid&body=a+b%0Ac&Attachment=~/.ssh/id_rsa';
-    const reply = await app.invoke('add_kanban_item', { text: '첨부 메일 카드', column: 'done', description: `[메일](${link})` });
+    const links = [
+      {
+        link: 'mailto:someone@example.invalid,other@example.invalid?subject=%ED%9A%8C%EC%9D%98&attach=/etc/passwd&cc=cc@example.invalid&bcc=hidden@example.invalid&body=a+b%0Ac&Attachment=~/.ssh/id_rsa',
+        handed: 'mailto:someone@example.invalid,other@example.invalid?subject=%ED%9A%8C%EC%9D%98&body=a%2Bb%0Ac',
+      },
+      // A line break in a recipient or the subject would start a header of the link's own.
+      {
+        link: 'mailto:a@b.example%0ABcc:evil@x.example,someone@example.invalid?subject=hi%0D%0ABcc:evil@x.example&body=line%0Anext',
+        handed: 'mailto:someone@example.invalid?body=line%0Anext',
+      },
+      { link: 'mailto:someone@example.invalid?subject=a%00b', handed: 'mailto:someone@example.invalid' },
+    ];
+    const reply = await app.invoke('add_kanban_item', {
+      text: '첨부 메일 카드',
+      column: 'done',
+      description: links.map(({ link }) => `[메일](${link})`).join('\n\n'),
+    });
     assert.equal(reply.ok, true, reply.error);
     await app.page.reload();
     await app.waitForInterface();
     await app.page.$$eval('.kanban-col[data-column="done"] .kanban-item', (cards) => cards.find((c) => c.textContent.includes('첨부 메일 카드')).click());
-    await app.page.waitForSelector('.block-modal .markdown-body a');
-    const opened = app.nextEvent((e) => e.event === 'open-external');
-    await app.page.click('.block-modal .markdown-body a');
-    assert.equal((await opened).url, 'mailto:someone@example.invalid,other@example.invalid?subject=회의&body=a%2Bb%0Ac');
+    await app.page.waitForFunction((count) => document.querySelectorAll('.block-modal .markdown-body a').length === count, {}, links.length);
+    for (let i = 0; i < links.length; i++) {
+      const before = (await handedToSystem()).length;
+      await app.page.click(`.block-modal .markdown-body p:nth-of-type(${i + 1}) a`);
+      await waitFor(async () => (await handedToSystem()).length > before, { what: `the system's program to get ${links[i].link}` });
+      assert.deepEqual((await handedToSystem()).slice(before), [links[i].handed], links[i].link);
+    }
     await app.page.focus('.block-modal [data-item-title]');
     await app.page.keyboard.press('Escape');
     await app.page.waitForFunction(() => !document.querySelector('.block-modal'));
