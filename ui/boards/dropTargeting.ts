@@ -1,7 +1,6 @@
 import {
   closestCorners,
   PointerSensor,
-  pointerWithin,
   type ClientRect,
   type CollisionDetection,
   type DroppableContainer,
@@ -40,6 +39,8 @@ function inView(container: DroppableContainer, rect: ClientRect, clips: Clips): 
   return rect.bottom > box.top && rect.top < box.bottom && rect.right > box.left && rect.left < box.right;
 }
 
+type Args = Parameters<CollisionDetection>[0];
+
 // A list that draws only its visible rows still lays out a few beyond its edges, hidden
 // by its scrolling; below a column those rows lie under the next column's first cards and
 // would win there on their corners. Only targets the user can see take part.
@@ -47,7 +48,7 @@ function inView(container: DroppableContainer, rect: ClientRect, clips: Clips): 
 // The platform's rectangles follow the scrolling of every scroll area around their
 // element, reading each area's offsets again on every read of an edge; scoring reads
 // each edge several times. The visible targets' rectangles are read once here.
-function visibleTargets(args: Parameters<CollisionDetection>[0]): Parameters<CollisionDetection>[0] {
+function visibleTargets(args: Args): Args {
   const clips: Clips = new Map();
   const rects = new Map<DroppableContainer['id'], ClientRect>();
   const droppableContainers = args.droppableContainers.filter((container) => {
@@ -62,22 +63,45 @@ function visibleTargets(args: Parameters<CollisionDetection>[0]): Parameters<Col
   return { ...args, droppableContainers, droppableRects: rects };
 }
 
-// While the pointer is over the open backlog slide-out, only the backlog (its list and
-// its cards) can take the drop, even when it is empty; cards of the columns hidden under
-// the slide-out would otherwise win on their corners. Elsewhere, closest corners over
-// every visible target.
+const holds = (box: ClientRect, { x, y }: Coordinates) => x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+
+// The column (or the backlog's list, or the brain dump) under the pointer, with every
+// target that belongs to it. The open slide-out lies over the columns, so its list comes
+// first; while it is closed its list lies beyond the window's edge and is no place to
+// drop on.
+function areaUnderPointer(args: Args, backlogOpen: boolean): DroppableContainer[] | null {
+  const pointer = args.pointerCoordinates;
+  if (!pointer) return null;
+  const areas = args.droppableContainers
+    .filter((container) => {
+      const target = dragIdentity(container);
+      if (target?.kind !== 'column' && target?.kind !== 'brain-dump') return false;
+      if (container.id === BACKLOG_LIST_ID && !backlogOpen) return false;
+      const box = args.droppableRects.get(container.id);
+      return box !== undefined && holds(box, pointer);
+    })
+    .sort((a, b) => Number(b.id === BACKLOG_LIST_ID) - Number(a.id === BACKLOG_LIST_ID));
+  const area = dragIdentity(areas[0]);
+  if (!area) return null;
+  if (area.kind === 'brain-dump') return [areas[0]];
+  if (area.kind !== 'column') return null;
+  return args.droppableContainers.filter((container) => {
+    const target = dragIdentity(container);
+    return (target?.kind === 'card' || target?.kind === 'column') && target.column === area.column;
+  });
+}
+
+// A drop lands in the column under the pointer (the backlog's list while the slide-out
+// is open over the columns, the brain dump): closest corners choose only among that
+// column and its visible cards. The floating copy is taller than the gap between two
+// columns, so near a column's edge the corners alone would pick a card of the next one.
+// Elsewhere (between the columns, beside the boards), closest corners over every visible
+// target.
 export function boardCollision(backlogOpen: () => boolean): CollisionDetection {
   return (allArgs) => {
     const args = visibleTargets(allArgs);
-    const list = args.droppableContainers.find((container) => container.id === BACKLOG_LIST_ID);
-    if (backlogOpen() && list && pointerWithin({ ...args, droppableContainers: [list] }).length > 0) {
-      const inBacklog = args.droppableContainers.filter((container) => {
-        const target = dragIdentity(container);
-        return (target?.kind === 'card' || target?.kind === 'column') && target.column === BACKLOG;
-      });
-      return closestCorners({ ...args, droppableContainers: inBacklog });
-    }
-    return closestCorners(args);
+    const inArea = areaUnderPointer(args, backlogOpen());
+    return closestCorners(inArea ? { ...args, droppableContainers: inArea } : args);
   };
 }
 

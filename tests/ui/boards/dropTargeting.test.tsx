@@ -86,22 +86,27 @@ function stackedColumns() {
 }
 
 describe('the board drag only targets what is in view', () => {
+  const all = stackedColumns();
+  const detect = (d: CollisionDetection, pointer: { x: number; y: number }) =>
+    d({
+      active: { id: 'dragged', data: { current: {} }, rect: { current: { initial: null, translated: null } } },
+      collisionRect: rect(741, 512, 220, 34),
+      droppableRects: new Map(all.map(([c, r]) => [c.id, r])),
+      droppableContainers: all.map(([c]) => c),
+      pointerCoordinates: pointer,
+    }).map((collision) => collision.id);
+
   it('gives a card held over the next column\'s first card to that card, not to a card scrolled out of the column above', () => {
-    const all = stackedColumns();
     const overFirst = { x: 950, y: 532 };
-    const detect = (d: CollisionDetection) =>
-      d({
-        active: { id: 'dragged', data: { current: {} }, rect: { current: { initial: null, translated: null } } },
-        collisionRect: rect(741, 512, 220, 34),
-        droppableRects: new Map(all.map(([c, r]) => [c.id, r])),
-        droppableContainers: all.map(([c]) => c),
-        pointerCoordinates: overFirst,
-      }).map((collision) => collision.id);
-    expect(detect(closestCorners)[0]).toBe('hidden');
-    const chosen = detect(boardCollision(() => false));
-    expect(chosen[0]).toBe('first');
+    expect(detect(closestCorners, overFirst)[0]).toBe('hidden');
+    expect(detect(boardCollision(() => false), overFirst)[0]).toBe('first');
+  });
+
+  it('scores the cards in view of every column while the pointer is between two columns, and never the hidden one', () => {
+    const chosen = detect(boardCollision(() => false), { x: 950, y: 478 });
     expect(chosen).not.toContain('hidden');
     expect(chosen).toContain('shown');
+    expect(chosen).toContain('first');
   });
 });
 
@@ -148,5 +153,74 @@ describe('a card counts as a target only where it shares area with its list\'s v
     ['below the list, hidden by its scrolling', false, rect(750, 509, 400, 50)],
   ])('a card %s is a target: %s', (_case, target, cardRect) => {
     expect(targetsWith(cardRect).includes('card')).toBe(target);
+  });
+});
+
+// The board at 1600×1000 with a few cards in each column, as the window lays it out: the
+// board scrolls the columns (its visible box 900-1580 × 110-984), each column holds a list
+// of three cards and its "추가" button, and the brain dump lies in the left column. The
+// floating copy is 220 × 40 px, taken 40 px from its left and 6 px from its top edge.
+function fewCardsBoard() {
+  const clipArea = (parent: HTMLElement, box: ClientRect) => {
+    const area = document.createElement('div');
+    for (const [key, value] of Object.entries(dropClip)) area.setAttribute(key, value);
+    area.getBoundingClientRect = () => DOMRect.fromRect({ x: box.left, y: box.top, width: box.width, height: box.height });
+    parent.append(area);
+    return area;
+  };
+  const targetIn = (parent: HTMLElement, id: string, data: Record<string, unknown>, box: ClientRect): [DroppableContainer, ClientRect] => {
+    const node = document.createElement('div');
+    parent.append(node);
+    const target = container(id, data);
+    target.node.current = node;
+    return [target, box];
+  };
+  const boardArea = clipArea(document.body, rect(900, 110, 680, 874));
+  const all: [DroppableContainer, ClientRect][] = [];
+  for (const [key, prefix, top] of [
+    ['ready', 'r', 110],
+    ['inProgress', 'p', 348],
+  ] as const) {
+    const [column] = targetIn(boardArea, `column-${key}`, { column: key }, rect(911, top, 663, 230));
+    all.push([column, rect(911, top, 663, 230)]);
+    const list = clipArea(column.node.current!, rect(923, top + 36, 639, 150));
+    for (let i = 0; i < 3; i += 1) {
+      all.push(targetIn(list, `${prefix}${i + 1}`, { type: 'kanban', column: key, item: card(`${prefix}${i + 1}`, key) }, rect(923, top + 36 + 50 * i, 639, 42)));
+    }
+  }
+  all.push(targetIn(document.body, 'brain-dump-drop', { type: 'brain-dump-zone' }, rect(72, 695, 246, 289)));
+  return {
+    chosen: (detect: CollisionDetection, pointer: { x: number; y: number }) =>
+      detect({
+        active: { id: 'dragged', data: { current: {} }, rect: { current: { initial: null, translated: null } } },
+        collisionRect: rect(pointer.x - 40, pointer.y - 6, 220, 40),
+        droppableRects: new Map(all.map(([c, r]) => [c.id, r])),
+        droppableContainers: all.map(([c]) => c),
+        pointerCoordinates: pointer,
+      })[0]?.id ?? null,
+    remove: () => boardArea.remove(),
+  };
+}
+
+describe('a drop lands in the column under the pointer', () => {
+  it('let go 6 px inside Ready\'s lower edge, by its add button, where the corners alone pick In Progress\'s first card', () => {
+    const scene = fewCardsBoard();
+    const byAddButton = { x: 1242, y: 334 };
+    expect(scene.chosen(closestCorners, byAddButton)).toBe('p1');
+    expect(scene.chosen(boardCollision(() => false), byAddButton)).toBe('r3');
+    scene.remove();
+  });
+
+  it.each([
+    ['at Ready\'s lower edge', { x: 1242, y: 340 }, 'r3'],
+    ['in the gap between the two columns, where the corners of every visible target decide', { x: 1242, y: 344 }, 'p1'],
+    ['6 px inside In Progress\'s upper edge', { x: 1242, y: 354 }, 'p1'],
+    ['over In Progress\'s add button', { x: 1242, y: 560 }, 'p3'],
+    ['on Ready\'s header', { x: 1000, y: 125 }, 'r1'],
+    ['over the brain dump', { x: 200, y: 800 }, 'brain-dump-drop'],
+  ])('let go %s', (_case, pointer, expected) => {
+    const scene = fewCardsBoard();
+    expect(scene.chosen(boardCollision(() => false), pointer)).toBe(expected);
+    scene.remove();
   });
 });
