@@ -1,6 +1,7 @@
 import {
   closestCorners,
   PointerSensor,
+  type AutoScrollOptions,
   type ClientRect,
   type CollisionDetection,
   type DroppableContainer,
@@ -9,9 +10,11 @@ import {
 import type { Coordinates } from '@dnd-kit/utilities';
 import { flushSync } from 'react-dom';
 import { COLUMN_DROP_PREFIX, dragIdentity, type DragElement } from './dragIdentity';
+import { elementBeneathCopy } from './wheelBeneathCopy';
 
-// Where a board drop lands: which targets may take it, which of them wins, and that the
-// target is the one under the pointer when it lets go.
+// Where a board drop lands: which targets may take it, which of them wins, that the
+// target is the one under the pointer when it lets go, and which lists scroll by
+// themselves on the way.
 
 const BACKLOG = 'backlog';
 const BACKLOG_LIST_ID = `${COLUMN_DROP_PREFIX}${BACKLOG}`;
@@ -118,25 +121,67 @@ export function dropTarget(event: DropEvent): DragElement | null {
   return event.collisions[0]?.data?.droppableContainer ?? null;
 }
 
+// Where the pointer of the board drag under way is, in window coordinates.
+let dragPointer: Coordinates | null = null;
+
 // The drag context draws each pointer move later, in a task of its own, and the drop reads
 // what was last drawn. A release that comes before that task (a busy frame on a long
 // board) would drop the card where it was one or more moves earlier: in its own column
 // instead of the column under the pointer. So the release first draws the last move at
-// once, and the drop is decided where the pointer let go.
+// once, and the drop is decided where the pointer let go. The sensor also keeps where the
+// pointer is for the auto-scroll.
 export class SettledPointerSensor extends PointerSensor {
   constructor(props: PointerSensorProps) {
     let last: Coordinates | null = null;
     super({
       ...props,
+      onStart: (coordinates) => {
+        dragPointer = coordinates;
+        props.onStart(coordinates);
+      },
       onMove: (coordinates) => {
         last = coordinates;
+        dragPointer = coordinates;
         props.onMove(coordinates);
       },
       onEnd: () => {
         const settled = last;
         if (settled) flushSync(() => props.onMove(settled));
+        dragPointer = null;
         props.onEnd();
+      },
+      onCancel: () => {
+        dragPointer = null;
+        props.onCancel();
       },
     });
   }
 }
+
+// Only a scroll area that the pointer is over scrolls by itself: the platform scrolls any
+// list around the chosen target while the pointer lies beyond that list's edge, however
+// far away, so a list the pointer has left (or never entered) would run on under it.
+// `stack` is every element under the pointer, topmost first; the floating copy is always
+// among them and is looked through.
+export function scrollsUnderPointer(area: Element, stack: Element[], copy: Element | null): boolean {
+  const beneath = elementBeneathCopy(stack, copy);
+  return beneath !== null && area.contains(beneath);
+}
+
+// How close to a scroll area's edge, as a share of its height, the pointer must come for
+// the area to scroll by itself: 44 px of a board 875 px high, 14 px of a full card list.
+// At a fifth, the platform's own share, a column whose visible part lies at the board's
+// lower edge (Review on a long board at 1000 px) lies wholly inside the board's band: a
+// card carried to it scrolls the board by itself under the still pointer and lands in
+// the column that comes up in its place.
+export const AUTO_SCROLL_EDGE = 0.05;
+
+export const boardAutoScroll: AutoScrollOptions = {
+  threshold: { x: AUTO_SCROLL_EDGE, y: AUTO_SCROLL_EDGE },
+  canScroll: (area) => {
+    if (!dragPointer) return false;
+    // Without layout (the test environment) there is nothing under the pointer.
+    const stack = document.elementsFromPoint?.(dragPointer.x, dragPointer.y) ?? [];
+    return scrollsUnderPointer(area, stack, document.querySelector('[data-floating-copy]'));
+  },
+};

@@ -1,7 +1,10 @@
 import { closestCorners, type ClientRect, type CollisionDetection, type DroppableContainer } from '@dnd-kit/core';
-import { describe, expect, it } from 'vitest';
-import { boardCollision, dropClip } from '@/boards/dropTargeting';
-import { card } from './boardFixtures';
+import { act, render } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { boardAutoScroll, boardCollision, dropClip, scrollsUnderPointer } from '@/boards/dropTargeting';
+import { useItemsStore } from '@/boards/useItemsStore';
+import { Planner } from '@/frame/Planner';
+import { board, card } from './boardFixtures';
 
 function rect(left: number, top: number, width: number, height: number): ClientRect {
   return { left, top, width, height, right: left + width, bottom: top + height };
@@ -222,5 +225,87 @@ describe('a drop lands in the column under the pointer', () => {
     const scene = fewCardsBoard();
     expect(scene.chosen(boardCollision(() => false), pointer)).toBe(expected);
     scene.remove();
+  });
+});
+
+describe('while an item is carried, only a scroll area the pointer is over scrolls by itself', () => {
+  // The copy over a card of In Progress, inside the board; Ready's list is elsewhere on it.
+  function scene() {
+    const boardArea = document.createElement('div');
+    const ready = document.createElement('div');
+    const inProgress = document.createElement('div');
+    const progressCard = document.createElement('div');
+    const brainDump = document.createElement('div');
+    const copy = document.createElement('div');
+    const copyText = document.createElement('span');
+    copy.append(copyText);
+    inProgress.append(progressCard);
+    boardArea.append(ready, inProgress);
+    document.body.append(boardArea, brainDump, copy);
+    return { boardArea, ready, inProgress, progressCard, brainDump, copy, copyText };
+  }
+
+  it.each([
+    ['In Progress\'s list, under the pointer', 'inProgress', 'progress', true],
+    ['the board around it', 'boardArea', 'progress', true],
+    ['Ready\'s list, elsewhere on the board', 'ready', 'progress', false],
+    ['Ready\'s list, with the pointer over the brain dump', 'ready', 'brainDump', false],
+    ['the board, with the pointer over the brain dump', 'boardArea', 'brainDump', false],
+    ['the board, with nothing but the copy under the pointer', 'boardArea', 'nothing', false],
+  ] as const)('%s: %s', (_case, area, under, scrolls) => {
+    const s = scene();
+    const beneath = under === 'progress' ? [s.progressCard, s.inProgress, s.boardArea] : under === 'brainDump' ? [s.brainDump] : [];
+    const stack = [s.copyText, s.copy, ...beneath, document.body];
+    expect(scrollsUnderPointer(s[area], under === 'nothing' ? [s.copyText, s.copy] : stack, s.copy)).toBe(scrolls);
+    s.boardArea.remove();
+    s.brainDump.remove();
+    s.copy.remove();
+  });
+
+  const original = document.elementsFromPoint;
+  afterEach(() => {
+    document.elementsFromPoint = original;
+  });
+
+  const pointer = (type: string, x: number, y: number) =>
+    new PointerEvent(type, { bubbles: true, cancelable: true, button: 0, isPrimary: true, clientX: x, clientY: y });
+
+  it('asks what lies under the pointer of the drag under way, and lets nothing scroll by itself between drags', () => {
+    useItemsStore.setState({ kanban: board({ ready: ['c1'], inProgress: ['c2'] }) });
+    const { unmount } = render(<Planner />);
+    const ready = document.querySelector('.kanban-col[data-column="ready"] [data-card-list]')!;
+    const inProgress = document.querySelector('.kanban-col[data-column="inProgress"] [data-card-list]')!;
+    const asked: [number, number][] = [];
+    document.elementsFromPoint = (x, y) => {
+      asked.push([x, y]);
+      return [document.querySelector('[data-floating-copy]')!, document.querySelector('[data-kanban-id="c2"]')!, inProgress, document.body];
+    };
+    expect(boardAutoScroll.canScroll!(inProgress)).toBe(false);
+
+    act(() => {
+      document.querySelector('[data-kanban-id="c1"]')!.dispatchEvent(pointer('pointerdown', 10, 10));
+    });
+    for (const [x, y] of [
+      [20, 20],
+      [30, 40],
+    ]) {
+      act(() => {
+        document.dispatchEvent(pointer('pointermove', x, y));
+      });
+    }
+    expect(document.querySelector('[data-floating-copy]')).not.toBeNull();
+    asked.length = 0;
+    expect(boardAutoScroll.canScroll!(inProgress)).toBe(true);
+    expect(boardAutoScroll.canScroll!(ready)).toBe(false);
+    expect(asked).toEqual([
+      [30, 40],
+      [30, 40],
+    ]);
+
+    act(() => {
+      document.dispatchEvent(pointer('pointerup', 30, 40));
+    });
+    expect(boardAutoScroll.canScroll!(inProgress)).toBe(false);
+    unmount();
   });
 });
