@@ -137,7 +137,7 @@ describe('drops on ten years of use at 1600×1000', () => {
     assert.deepEqual([before.review.length, before.done.length], [0, 0]);
     const board = await (await page.$('.kanban-board')).boundingBox();
     const review = await shownBox(page, column('review'));
-    assert.ok(review.bottom > board.y + board.height * 0.8, 'Review lies in the lowest fifth of the board');
+    assert.ok(review.top > board.y + board.height * 0.8, 'Review lies wholly in the lowest fifth of the board');
     const card = before.ready[1];
 
     await carry(page, await grabReadyCard(page, card.id), review);
