@@ -13,13 +13,18 @@ function canScroll(element: HTMLElement, deltaY: number): boolean {
   return deltaY > 0 ? element.scrollTop + element.clientHeight < element.scrollHeight : element.scrollTop > 0;
 }
 
+// What the pointer is over while an item is carried: the topmost element under it that
+// is not the floating copy, which always lies under the pointer itself. `stack` is every
+// element under the pointer, topmost first.
+export function elementBeneathCopy(stack: Element[], copy: Element | null): Element | null {
+  return stack.find((element) => !copy?.contains(element)) ?? null;
+}
+
 // The scroll area a wheel turned over the copy is meant for: the nearest one around the
-// topmost element beneath the copy that can still move that way, as the wheel's own
-// scrolling would choose had the copy not been there. `stack` is every element under the
-// pointer, topmost first.
+// element beneath the copy that can still move that way, as the wheel's own scrolling
+// would choose had the copy not been there.
 export function scrollAreaBeneath(stack: Element[], copy: Element, deltaY: number): HTMLElement | null {
-  const beneath = stack.find((element) => !copy.contains(element));
-  for (let node = beneath ?? null; node; node = node.parentElement) {
+  for (let node = elementBeneathCopy(stack, copy); node; node = node.parentElement) {
     if (node instanceof HTMLElement && canScroll(node, deltaY)) return node;
   }
   return null;

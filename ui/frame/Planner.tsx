@@ -8,7 +8,7 @@ import { boardAnnouncements } from '../boards/boardAnnouncements';
 import { DraggedIdProvider } from '../boards/draggedId';
 import { DRAG_INSTRUCTIONS } from '../shared/dragAnnouncements';
 import { KanbanPanel } from '../boards/KanbanPanel';
-import { boardCollision, SettledPointerSensor } from '../boards/dropTargeting';
+import { boardAutoScroll, boardCollision, SettledPointerSensor } from '../boards/dropTargeting';
 import { useBoardDrag } from '../boards/useBoardDrag';
 import { MiniCalendar } from '../day/MiniCalendar';
 import { PrioritiesPanel } from '../day/PrioritiesPanel';
@@ -58,6 +58,7 @@ export function Planner() {
     <DndContext
       sensors={sensors}
       collisionDetection={collisionDetection}
+      autoScroll={boardAutoScroll}
       accessibility={accessibility}
       onDragStart={handleDragStart}
       onDragEnd={handleDragEnd}
