@@ -12,27 +12,27 @@ namespace quelmora::shell {
 namespace {
 
 // runJavaScript hands back plain values only, not a promise's outcome: the page keeps its
-// stage, which is then polled.
-constexpr char kBeginQuit[] = R"JS(
+// stage, which is then polled. Each answer is the stage with the names of what the
+// page's wait lists; the first already names what the page held when the quit began,
+// should the quit be cut short before the next.
+constexpr char kStageAndNames[] = R"JS(
+  var named = typeof window.__quelmoraQuitWaitsFor === 'function' ? window.__quelmoraQuitWaitsFor() : [];
+  return { stage: String(window.__quelmoraQuitStage()), waitsFor: Array.prototype.map.call(named, String) };
+)JS";
+
+QString begin_quit_script() {
+  return QStringLiteral(R"JS(
 (function () {
   var begin = window.__quelmoraBeginQuit;
   if (typeof begin !== 'function' || typeof window.__quelmoraQuitStage !== 'function') return false;
   begin().then(function () {}, function () {});
-  return String(window.__quelmoraQuitStage());
-})()
-)JS";
-// The stage, and the names of what the page's wait lists with it.
-constexpr char kQuitStage[] = R"JS(
-(function () {
-  try {
-    var stage = String(window.__quelmoraQuitStage());
-    var named = typeof window.__quelmoraQuitWaitsFor === 'function' ? window.__quelmoraQuitWaitsFor() : [];
-    return { stage: stage, waitsFor: Array.prototype.map.call(named, String) };
-  } catch (e) {
-    return { stage: 'done', waitsFor: [] };
-  }
-})()
-)JS";
+)JS") + QLatin1String(kStageAndNames) + QStringLiteral("})()");
+}
+
+QString quit_stage_script() {
+  return QStringLiteral("(function () {\n  try {") + QLatin1String(kStageAndNames) +
+         QStringLiteral("  } catch (e) {\n    return { stage: 'done', waitsFor: [] };\n  }\n})()");
+}
 constexpr int kPollIntervalMs = 50;
 
 struct Wait {
@@ -94,10 +94,15 @@ struct PagePoll {
   }
 };
 
-std::vector<std::string> names_of(const QVariant& list) {
+// The stage a page answered; the names its wait lists with it are kept.
+QString heard(PagePoll& poller, const QVariant& answer) {
+  const QVariantMap fields = answer.toMap();
   std::vector<std::string> names;
-  for (const QVariant& name : list.toList()) names.push_back(name.toString().toStdString());
-  return names;
+  for (const QVariant& name : fields.value(QStringLiteral("waitsFor")).toList()) {
+    names.push_back(name.toString().toStdString());
+  }
+  poller.wait->page_named(poller.index, std::move(names));
+  return fields.value(QStringLiteral("stage")).toString();
 }
 
 void poll(const std::shared_ptr<PagePoll>& poller) {
@@ -106,12 +111,10 @@ void poll(const std::shared_ptr<PagePoll>& poller) {
     poller->settle();
     return;
   }
-  poller->page->runJavaScript(QString::fromLatin1(kQuitStage), QWebEngineScript::MainWorld,
+  poller->page->runJavaScript(quit_stage_script(), QWebEngineScript::MainWorld,
                               [poller](const QVariant& answer) {
                                 if (poller->settled) return;
-                                const QVariantMap fields = answer.toMap();
-                                const QString stage = fields.value(QStringLiteral("stage")).toString();
-                                poller->wait->page_named(poller->index, names_of(fields.value(QStringLiteral("waitsFor"))));
+                                const QString stage = heard(*poller, answer);
                                 if (stage == QLatin1String("sending") || stage == QLatin1String("waiting")) {
                                   if (stage == QLatin1String("waiting")) poller->wait->page_waits();
                                   QTimer::singleShot(kPollIntervalMs, [poller] { poll(poller); });
@@ -153,18 +156,19 @@ void wait_for_pending_saves(const QList<QPointer<QWebEnginePage>>& pages, QuitSt
     }
     // The script has called the page's quit by the time it answers: the saves it held are
     // sent.
-    page->runJavaScript(QString::fromLatin1(kBeginQuit), QWebEngineScript::MainWorld,
+    page->runJavaScript(begin_quit_script(), QWebEngineScript::MainWorld,
                         [poller](const QVariant& started) {
                           if (poller->settled) return;
+                          // A page without the quit's functions answers false.
+                          if (started.typeId() != QMetaType::QVariantMap) {
+                            poller->settle();
+                            return;
+                          }
                           // A page that already holds failed saves is seen before anything
                           // is hidden.
-                          if (started.toString() == QLatin1String("waiting")) poller->wait->page_waits();
+                          if (heard(*poller, started) == QLatin1String("waiting")) poller->wait->page_waits();
                           poller->start();
-                          if (started.typeId() == QMetaType::QString) {
-                            poll(poller);
-                          } else {
-                            poller->settle();
-                          }
+                          poll(poller);
                         });
   }
   wait->one_started();
