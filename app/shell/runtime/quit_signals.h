@@ -33,8 +33,8 @@ class QuitSignals {
   QuitSignals(const QuitSignals&) = delete;
   QuitSignals& operator=(const QuitSignals&) = delete;
 
-  // False when the pipe or a handler could not be set up (the signals then keep their
-  // default action).
+  // False when the pipe or a handler could not be set up (the signals then keep the
+  // action they had).
   bool installed() const { return notifier_ != nullptr; }
 
  private:
@@ -51,7 +51,7 @@ class QuitSignals {
 
 // What a quit signal does to `app`: the bounded quit of a session that ends
 // (Application::quit_for_session_end). When that is not done within its bound (saves that
-// keep failing, a command that does not end), `give_up` ends the process with the changes
+// keep failing, a command that does not end, a page too busy to answer), `give_up` ends the process with the changes
 // the pages still waited for (Application::changes_not_stored); those are lost, as
 // SIGKILL would lose them a moment later.
 void quit_on_signal(Application& app, const std::function<void(const std::vector<std::string>&)>& give_up);
