@@ -13,4 +13,5 @@ interface Window {
 interface Window {
   __quelmoraBeginQuit?: () => Promise<void>;
   __quelmoraQuitStage?: () => string;
+  __quelmoraQuitWaitsFor?: () => string[];
 }

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <chrono>
 #include <future>
+#include <string>
+#include <vector>
 
 #include "platform/stop_request.h"
 #include "shell/context/app_context.h"
@@ -20,8 +22,38 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Sets each quit signal's action for the test's life, and puts back what was there.
+class SignalActions {
+ public:
+  explicit SignalActions(void (*handler)(int)) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      struct sigaction action {};
+      action.sa_handler = handler;
+      sigemptyset(&action.sa_mask);
+      ::sigaction(kSignals[i], &action, &before_[i]);
+    }
+  }
+  ~SignalActions() {
+    for (std::size_t i = 0; i < 3; ++i) ::sigaction(kSignals[i], &before_[i], nullptr);
+  }
+  static void (*handler_of(int signal_number))(int) {
+    struct sigaction now {};
+    ::sigaction(signal_number, nullptr, &now);
+    return now.sa_handler;
+  }
+  static constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+
+ private:
+  struct sigaction before_[3] = {};
+};
+
+volatile sig_atomic_t g_own_handler_ran = 0;
+void own_handler(int) { g_own_handler_ran = 1; }
+
 TEST(QuitSignals, EachSignalIsHeardOnTheWindowsThreadAndTheProcessLives) {
   auto app = testing::make_app();
+  // Whatever the test's starter left them at (nohup ignores SIGHUP).
+  SignalActions defaults(SIG_DFL);
   int heard = 0;
   bool on_main_thread = true;
   QuitSignals routed([&] {
@@ -36,6 +68,36 @@ TEST(QuitSignals, EachSignalIsHeardOnTheWindowsThreadAndTheProcessLives) {
     EXPECT_TRUE(testing::wait_until([&] { return heard == expected; })) << "signal " << signal_number;
   }
   EXPECT_TRUE(on_main_thread);
+}
+
+// Started with a signal ignored (nohup, or a launcher that ignores SIGHUP): the program
+// must outlive it as asked, and hears the others. Each action is put back as it was.
+TEST(QuitSignals, ASignalIgnoredAtTheStartStaysIgnoredAndEveryActionIsPutBack) {
+  auto app = testing::make_app();
+  SignalActions defaults(SIG_DFL);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, nullptr), 0);
+  struct sigaction own {};
+  own.sa_handler = &own_handler;
+  sigemptyset(&own.sa_mask);
+  ASSERT_EQ(::sigaction(SIGINT, &own, nullptr), 0);
+
+  int heard = 0;
+  {
+    QuitSignals routed([&] { ++heard; });
+    ASSERT_TRUE(routed.installed());
+    EXPECT_EQ(SignalActions::handler_of(SIGHUP), SIG_IGN) << "a hang-up must not end a program started under nohup";
+    ASSERT_EQ(::raise(SIGHUP), 0);
+    ASSERT_EQ(::raise(SIGINT), 0);
+    EXPECT_TRUE(testing::wait_until([&] { return heard == 1; }));
+    EXPECT_EQ(g_own_handler_ran, 0) << "the quit's handler stands in for the one before";
+  }
+  EXPECT_EQ(SignalActions::handler_of(SIGHUP), SIG_IGN);
+  EXPECT_EQ(SignalActions::handler_of(SIGINT), &own_handler);
+  EXPECT_EQ(SignalActions::handler_of(SIGTERM), SIG_DFL);
+  EXPECT_EQ(heard, 1);
 }
 
 TEST(QuitSignals, ASignalWhileTheFirstIsBeingHandledChangesNothing) {
@@ -59,7 +121,7 @@ TEST(QuitSignals, ASignalWhileTheFirstIsBeingHandledChangesNothing) {
 TEST(QuitOnSignal, AQuitWithNothingHeldEndsInOrder) {
   auto app = testing::make_app();
   int gave_up = 0;
-  quit_on_signal(*app, [&] { ++gave_up; });
+  quit_on_signal(*app, [&](const std::vector<std::string>&) { ++gave_up; });
   EXPECT_EQ(app->requested_exit(), 0);
   EXPECT_EQ(gave_up, 0);
   clear_stop_request();
@@ -87,7 +149,7 @@ TEST(QuitOnSignal, AQuitThatCannotFinishIsGivenUpAfterItsBound) {
 
   int gave_up = 0;
   const auto begun = std::chrono::steady_clock::now();
-  quit_on_signal(*app, [&] { ++gave_up; });
+  quit_on_signal(*app, [&](const std::vector<std::string>&) { ++gave_up; });
   EXPECT_EQ(gave_up, 1);
   EXPECT_FALSE(app->requested_exit().has_value());
   EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(kSessionEndWaitMs * 9 / 10))
@@ -97,6 +159,27 @@ TEST(QuitOnSignal, AQuitThatCannotFinishIsGivenUpAfterItsBound) {
   EXPECT_TRUE(testing::wait_until([&] { return answered; }, 10000));
   app.reset();
   clear_stop_request();
+}
+
+// What is lost is told change by change, as the quit's wait names it, one line each, and
+// the status says the end was not a clean one.
+TEST(QuitOnSignal, AnEndWithChangesNotStoredNamesEachOnStandardErrorAndIsNoSuccess) {
+  const std::string first = "ended by a signal before every change could be stored; the changes not stored are lost\n";
+  struct Case {
+    std::vector<std::string> not_stored;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{}, first},
+      {{"2026-12-18의 우선순위"}, first + "not stored: 2026-12-18의 우선순위\n"},
+      {{"2026-12-18의 우선순위", "카드 \"두 줄\n제목\" 이동"},
+       first + "not stored: 2026-12-18의 우선순위\nnot stored: 카드 \"두 줄 제목\" 이동\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(changes_lost_text(c.not_stored), c.text);
+  EXPECT_EQ(kChangesLostExitCode, 1);
+  EXPECT_EXIT(end_after_quit_signal({"2026-12-18의 우선순위"}), ::testing::ExitedWithCode(1),
+              "^ended by a signal before every change could be stored; the changes not stored are lost\n"
+              "not stored: 2026-12-18의 우선순위\n$");
 }
 
 }  // namespace

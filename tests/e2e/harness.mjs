@@ -397,12 +397,14 @@ export async function dragMouse(page, from, to, { steps = 12, pastThreshold = fa
 }
 
 // Starts the program in `dir` (a new folder from makeAppFolder() when not given) and,
-// unless `connect` is false, connects to its page.
-export async function launchApp({ dir, connect = true, env = {} } = {}) {
+// unless `connect` is false, connects to its page. `launcher`: a program and its arguments
+// that start it in turn and become it (`nohup`).
+export async function launchApp({ dir, connect = true, env = {}, launcher = [] } = {}) {
   const folder = dir ?? (await makeAppFolder());
   const port = await freePort();
   const xdg = (sub) => path.join(folder, 'xdg', sub);
-  const proc = spawn(path.join(folder, 'app', 'quelmora'), [], {
+  const program = path.join(folder, 'app', 'quelmora');
+  const proc = spawn(launcher[0] ?? program, launcher.length ? [...launcher.slice(1), program] : [], {
     cwd: folder,
     stdio: ['pipe', 'pipe', 'pipe'],
     env: {

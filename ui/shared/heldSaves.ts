@@ -301,5 +301,11 @@ export function quitStage(): QuitStage {
   return useHeldSavesStore.getState().quit;
 }
 
+// What the quit's wait names, for the shell to name as well should it end without them.
+export function quitWaitsFor(): string[] {
+  return useHeldSavesStore.getState().held.map(({ name }) => name);
+}
+
 window.__quelmoraBeginQuit = beginQuit;
 window.__quelmoraQuitStage = quitStage;
+window.__quelmoraQuitWaitsFor = quitWaitsFor;

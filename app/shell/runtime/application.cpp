@@ -276,6 +276,7 @@ void Application::quit(int code) {
     }
     notify_test_observer(Json{{"event", "waiting-for-saves"}});
   };
+  steps.named = [this](const std::vector<std::string>& waits_for) { not_stored_ = waits_for; };
   steps.done = [this, code](bool dropped) {
     waiting_for_saves_ = false;
     for (const auto& window : windows_) window->hide();
@@ -284,7 +285,7 @@ void Application::quit(int code) {
     if (dropped) commands_->drop_queued();
     commands_->close([this, code] { exit(code); });
   };
-  wait_for_pending_saves(pages, kPageSilenceMs, std::move(steps));
+  wait_for_pending_saves(pages, std::move(steps));
 }
 
 void Application::quit_for_session_end(int code) {

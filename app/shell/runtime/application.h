@@ -40,8 +40,6 @@ using TestObserver = std::function<void(const Json&)>;
 // refused. The program hands the opener plugin's in here.
 using OutsideOpener = std::function<bool(const QUrl&)>;
 
-// A page that answers nothing for this long at quit has no renderer left to send from.
-inline constexpr int kPageSilenceMs = 5000;
 inline constexpr int kSessionEndWaitMs = 5000;
 inline constexpr char kQuittingText[] = "the program is ending; the command was not run";
 
@@ -102,7 +100,8 @@ class Application : public ShellHost {
   // The one orderly way out: the pages send the saves they still hold, then the windows
   // are hidden and a long command still running is asked to stop. A page whose saves
   // keep failing is shown again, retrying them, until they are stored or the user gives
-  // them up; a page silent for kPageSilenceMs counts as done. Then the commands already
+  // them up. A page is waited for however long it is busy; only one whose renderer has
+  // ended (or that is gone) counts as done without its answer. Then the commands already
   // sent run to their end (those still queued are dropped when saves were given up), then
   // exit(code). A second call while quitting does nothing.
   void quit(int code);
@@ -112,6 +111,9 @@ class Application : public ShellHost {
   // quit(code) for a session that is ending: returns once the program is ready to end,
   // or after kSessionEndWaitMs, since the session will not wait for ever.
   void quit_for_session_end(int code);
+  // While quitting: the changes the pages' waits name, as last heard (the priorities of a
+  // day, a card's move...). Empty once everything is stored, and before the pages answer.
+  const std::vector<std::string>& changes_not_stored() const { return not_stored_; }
 
   // Answers every call from the page exactly once, on this thread. The program's own
   // commands run on the command worker in the order they arrive; shell commands here.
@@ -160,6 +162,7 @@ class Application : public ShellHost {
   bool loop_running_ = false;
   bool quitting_ = false;
   bool waiting_for_saves_ = false;
+  std::vector<std::string> not_stored_;
   // Declared last: replies are handed back through `home_`, and the worker is joined
   // (what it still holds runs first) before `home_` and the state go away.
   std::unique_ptr<QObject> home_;

@@ -7,6 +7,8 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "shell/runtime/application.h"
 
@@ -35,6 +37,10 @@ bool set_action(int signal_number, void (*handler)(int)) {
   return ::sigaction(signal_number, &action, nullptr) == 0;
 }
 
+bool ignored(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 QuitSignals::QuitSignals(std::function<void()> heard) : heard_(std::move(heard)) {
@@ -55,20 +61,27 @@ QuitSignals::QuitSignals(std::function<void()> heard) : heard_(std::move(heard))
     hearing_ = false;
   });
   g_write_end = pipe_[1];
-  for (const int signal_number : kQuitSignals) {
-    if (!set_action(signal_number, &on_quit_signal)) {
-      for (const int undone : kQuitSignals) set_action(undone, SIG_DFL);
+  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) {
+    const bool known = ::sigaction(kQuitSignals[i], nullptr, &previous_[i]) == 0;
+    if (known && ignored(previous_[i])) continue;
+    if (!known || !set_action(kQuitSignals[i], &on_quit_signal)) {
+      restore();
       g_write_end = -1;
       notifier_.reset();
       return;
     }
+    routed_[i] = true;
+  }
+}
+
+void QuitSignals::restore() {
+  for (std::size_t i = 0; i < std::size(kQuitSignals); ++i) {
+    if (std::exchange(routed_[i], false)) ::sigaction(kQuitSignals[i], &previous_[i], nullptr);
   }
 }
 
 QuitSignals::~QuitSignals() {
-  if (notifier_) {
-    for (const int signal_number : kQuitSignals) set_action(signal_number, SIG_DFL);
-  }
+  restore();
   g_write_end = -1;
   notifier_.reset();
   for (const int fd : pipe_) {
@@ -76,16 +89,31 @@ QuitSignals::~QuitSignals() {
   }
 }
 
-void quit_on_signal(Application& app, const std::function<void()>& give_up) {
+void quit_on_signal(Application& app, const std::function<void(const std::vector<std::string>&)>& give_up) {
   app.quit_for_session_end(0);
-  if (!app.requested_exit()) give_up();
+  if (!app.requested_exit()) give_up(app.changes_not_stored());
 }
 
-void end_after_quit_signal() {
-  static constexpr char kLost[] =
-      "ended by a signal before every change could be stored; the changes not stored are lost\n";
-  (void)!::write(STDERR_FILENO, kLost, sizeof kLost - 1);
-  std::_Exit(0);
+std::string changes_lost_text(const std::vector<std::string>& not_stored) {
+  std::string text = "ended by a signal before every change could be stored; the changes not stored are lost\n";
+  for (const std::string& name : not_stored) {
+    text += "not stored: ";
+    // One line per change, whatever its name holds (a card's title may hold a line break).
+    for (const char c : name) text += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? ' ' : c;
+    text += '\n';
+  }
+  return text;
+}
+
+void end_after_quit_signal(const std::vector<std::string>& not_stored) {
+  const std::string text = changes_lost_text(not_stored);
+  for (std::size_t written = 0; written < text.size();) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  std::_Exit(kChangesLostExitCode);
 }
 
 }  // namespace quelmora::shell

@@ -26,6 +26,8 @@ QString web_channel_client() {
 
 }  // namespace
 
+static_assert(kCommandBusyWaitMs == 5000, "kBusyWaitRefusedText names the core's own wait");
+
 QString call_limit_declaration() {
   const Json limit{{"maxChars", kMaxCallChars}, {"tooLargeText", kCallTooLargeText}};
   return QStringLiteral("var CALL_LIMIT = ") + QString::fromStdString(limit.dump()) + QStringLiteral(";\n");
@@ -60,18 +62,19 @@ void Bridge::attach() {
   page_->scripts().insert(script);
 }
 
+QUrl Bridge::showing() const { return page_ ? page_->url() : QUrl(); }
+
 void Bridge::invoke(double call_id, const QString& command, const QString& args_json) {
   call(call_id, command, args_json, std::nullopt);
 }
 
 void Bridge::invoke_with_busy_wait(double call_id, const QString& command, const QString& args_json,
                                    double busy_wait_ms) {
-  // Never longer than the core's own wait, never negative; anything else is no number.
-  const bool sound = busy_wait_ms >= 0 && busy_wait_ms <= kCommandBusyWaitMs;
-  call(call_id, command, args_json, sound ? std::optional<int>(static_cast<int>(busy_wait_ms)) : std::nullopt);
+  call(call_id, command, args_json, busy_wait_ms);
 }
 
-void Bridge::call(double call_id, const QString& command, const QString& args_json, std::optional<int> busy_wait_ms) {
+void Bridge::call(double call_id, const QString& command, const QString& args_json,
+                  std::optional<double> busy_wait_ms) {
   QPointer<Bridge> self(this);
   auto respond = [self, call_id](Reply reply) {
     if (self) emit self->replied(call_id, reply.ok, QString::fromStdString(reply.text));
@@ -87,10 +90,23 @@ void Bridge::call(double call_id, const QString& command, const QString& args_js
   // The channel belongs to this page alone, and the page cannot leave the program's
   // scheme; checking the document that is showing now still keeps any other origin
   // from reaching a handler should that ever change.
-  const bool own_page = page_ && is_app_url(page_->url());
+  const bool own_page = is_app_url(showing());
   if (!own_page) {
     respond(error_reply(kOwnOriginOnlyText));
     return;
+  }
+
+  // Never longer than the core's own wait, never negative (NaN is neither). Anything else
+  // is the page's mistake, told as such: run with the full wait or none, the command would
+  // hold reads up for seconds or fail at the first hold.
+  std::optional<int> busy_wait;
+  if (busy_wait_ms) {
+    const double ms = *busy_wait_ms;
+    if (!(ms >= 0 && ms <= kCommandBusyWaitMs)) {
+      respond(error_reply(kBusyWaitRefusedText));
+      return;
+    }
+    busy_wait = static_cast<int>(ms);
   }
 
   auto args = parse_arguments(args_json.toStdString());
@@ -100,7 +116,7 @@ void Bridge::call(double call_id, const QString& command, const QString& args_js
   }
   host_.invoke(
       InvokeRequest{command.toStdString(), std::move(args).value(), Caller{window_label_.toStdString(), own_page},
-                    busy_wait_ms},
+                    busy_wait},
       std::move(respond));
 }
 

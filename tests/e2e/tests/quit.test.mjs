@@ -1,9 +1,11 @@
 // Quitting while a long command runs, in the real window: the priority typed just before
 // "종료" is stored, and the window goes away at once instead of taking input it would
-// throw away while the command ends.
+// throw away while the command ends. A busy page is waited for as long as its renderer runs.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { expectOk, holdDatabaseWriteLock, startApp, withTimeout } from '../harness.mjs';
+import { PRIORITY, noteWhenTheSaveLeaves } from '../heldSaves.mjs';
+import { rendererPid } from '../workCycles.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
@@ -50,48 +52,61 @@ describe('quitting', () => {
       await app.dispose();
     }
   });
-  // What a desktop or service manager sends at logout and shutdown, and a terminal at
-  // Ctrl+C or hang-up: each ends the program as "종료" does.
-  it('ends by itself on SIGTERM, SIGINT and SIGHUP with the priority typed just before stored', async () => {
-    for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
-      const app = await startApp();
-      try {
-        const today = dateKey(new Date());
-        const text = `${signal} 직전에 쓴 일`;
-        await app.page.type('textarea[placeholder="우선순위 1"]', text);
-        // Within the pause after typing: the page still holds the save.
-        app.proc.kill(signal);
-        const { code, signal: killedBy } = await withTimeout(app.exited, 60000, `the end after ${signal}`);
-        assert.equal(killedBy, null, `${signal} ended the process at once`);
-        assert.equal(code, 0, app.stderr);
-        await app.disconnect();
-        const stored = await expectOk(app.readDatabase('get_priorities', { date: today }));
-        assert.deepEqual(stored.map((p) => p.text).filter(Boolean), [text], signal);
-      } finally {
-        await app.dispose();
-      }
+  // A long task keeps the page from answering for longer than any wait of the shell's; its
+  // renderer still runs, and holds the priority typed before it.
+  it('waits at "종료" for a page kept busy by a long task, and stores the priority typed before it', async () => {
+    const app = await startApp();
+    try {
+      const today = dateKey(new Date());
+      await noteWhenTheSaveLeaves(app.page);
+      await app.page.type(PRIORITY, '바쁜 동안 쓴 일');
+      await app.page.evaluate((busyMs) => {
+        setTimeout(() => {
+          const sentBefore = window.__prioritiesSent;
+          const end = Date.now() + busyMs;
+          while (Date.now() < end) {
+            // The page's only thread is taken, as by a long task.
+          }
+          console.error(`e2e: busy until ${end}, ${sentBefore} saves sent before`);
+        }, 0);
+      }, 8000);
+      const quitAt = Date.now();
+      await app.control('tray-menu quit');
+      const { code } = await withTimeout(app.exited, 90000, 'the end after "종료"');
+      assert.equal(code, 0, app.stderr);
+      await app.disconnect();
+      const stored = await expectOk(app.readDatabase('get_priorities', { date: today }));
+      assert.deepEqual(stored.map((p) => p.text).filter(Boolean), ['바쁜 동안 쓴 일']);
+      // What the test is about: "종료" came while the page was busy, still holding the save.
+      const busy = app.stderr.match(/e2e: busy until (\d+), (\d+) saves sent before/);
+      assert.ok(busy, `the program ended before the page's long task did: ${app.stderr}`);
+      assert.ok(quitAt < Number(busy[1]), '"종료" came while the page was busy');
+      assert.equal(busy[2], '0', 'the save had left before the long task began');
+    } finally {
+      await app.dispose();
     }
   });
 
-  // The sender follows with SIGKILL a few seconds later: a save that cannot be stored in
-  // that time (another process holds the write lock) does not hold the end.
-  it('ends within its bound on SIGTERM while another process holds the write lock, and a second signal does not hold it', async () => {
+  // Only a page that can no longer answer is gone without its answer: its renderer ended.
+  it('at "종료", goes on without a busy page once its renderer has ended', async () => {
     const app = await startApp();
-    let lock;
     try {
-      lock = await holdDatabaseWriteLock(app.dataDir);
-      await app.page.type('textarea[placeholder="우선순위 1"]', '잠긴 동안 쓴 일');
-      // The quit sends the held save, which waits for the lock.
-      app.proc.kill('SIGTERM');
-      const waiting = app.nextEvent((e) => e.event === 'windows-hidden' || e.event === 'waiting-for-saves', 30000);
-      await waiting;
-      app.proc.kill('SIGTERM');
-      const { code, signal } = await withTimeout(app.exited, 60000, 'the end after SIGTERM');
-      assert.equal(signal, null, 'the signal ended the process at once');
+      const renderer = await rendererPid(app.proc.pid);
+      await app.page.evaluate(() => {
+        setTimeout(() => {
+          for (;;) {
+            // Never answers again.
+          }
+        }, 0);
+      });
+      await app.control('tray-menu quit');
+      // Control lines are read in order: once this is answered, the quit has begun.
+      await app.windowState();
+      assert.equal(app.running, true);
+      process.kill(renderer, 'SIGKILL');
+      const { code } = await withTimeout(app.exited, 60000, 'the end once the renderer had ended');
       assert.equal(code, 0, app.stderr);
-      assert.match(app.stderr, /^ended by a signal before every change could be stored; the changes not stored are lost$/m);
     } finally {
-      await lock?.release();
       await app.dispose();
     }
   });

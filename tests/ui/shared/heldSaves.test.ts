@@ -119,6 +119,8 @@ describe('held saves', () => {
     await act(() => quitting);
     expect(quitStage()).toBe('waiting');
     expect(useHeldSavesStore.getState().held).toEqual([{ kind: 'Kind at quit:', name: '날짜 하나의 우선순위' }]);
+    // The shell names the same should it end without them.
+    expect(window.__quelmoraQuitWaitsFor?.()).toEqual(['날짜 하나의 우선순위']);
     expect(useHeldSavesStore.getState().causes['Kind at quit:']).toBe('다른 프로그램이 데이터 파일을 사용하고 있습니다 (database is locked)');
     const sent = state.sends;
     await at(1000);
@@ -128,6 +130,7 @@ describe('held saves', () => {
     state.locked = false;
     await at(1000);
     expect(quitStage()).toBe('done');
+    expect(window.__quelmoraQuitWaitsFor?.()).toEqual([]);
     unregister();
   });
 
