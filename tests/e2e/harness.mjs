@@ -18,6 +18,36 @@ import puppeteer from 'puppeteer-core';
 const run = promisify(execFile);
 const EVENT_PREFIX = 'quelmora-e2e ';
 
+// Programs a test file started (the program, the tray host, a lock holder). A file the
+// runner cancels (its per-file timeout sends SIGTERM) would leave them running on the
+// display the later files share, where a window of theirs covers, and an icon of theirs
+// docks in, what those files click; they end with the file instead.
+const started = new Set();
+
+function keepTillExit(proc) {
+  started.add(proc);
+  return () => started.delete(proc);
+}
+
+function endStarted() {
+  for (const proc of started) {
+    try {
+      proc.kill('SIGKILL');
+    } catch {
+      // already gone
+    }
+  }
+  started.clear();
+}
+
+process.on('exit', endStarted);
+for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
+  process.once(signal, () => {
+    endStarted();
+    process.kill(process.pid, signal);
+  });
+}
+
 export function exePath() {
   const exe = process.env.QUELMORA_EXE;
   if (!exe) throw new Error('QUELMORA_EXE must name the built program (<build>/app/quelmora)');
@@ -118,12 +148,14 @@ export async function releaseFifo(file, settled = () => false, timeout = 10000) 
 // release() is called; the program's writes wait for it meanwhile.
 export async function holdDatabaseWriteLock(dataDir) {
   const holder = spawn('sqlite3', [path.join(dataDir, 'quelmora.db')], { stdio: ['pipe', 'pipe', 'pipe'] });
+  const forget = keepTillExit(holder);
   holder.stdout.setEncoding('utf8');
   let output = '';
   holder.stdout.on('data', (chunk) => {
     output += chunk;
   });
   const ended = once(holder, 'exit');
+  ended.then(forget);
   holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
   await waitFor(() => output.includes('locked'), { timeout: 10000, what: 'sqlite3 to take the write lock' });
   return {
@@ -352,6 +384,30 @@ export async function withApp(body, { keepFolder = false, ...launch } = {}) {
   }
 }
 
+// From now on the page notes on standard error (through its console) each time the
+// priorities' save leaves it: "e2e: save_priorities left before the quit began" or
+// "... after ...". A test of a quit within the pause after typing reads it to know that
+// the quit came while the page still held the save, not after the save had gone.
+export function noteWhenTheSaveLeaves(page) {
+  return page.evaluate(() => {
+    const begin = window.__quelmoraBeginQuit;
+    let quitBegun = false;
+    window.__quelmoraBeginQuit = function (...args) {
+      quitBegun = true;
+      return begin.apply(this, args);
+    };
+    const transport = window.qt.webChannelTransport;
+    const send = transport.send;
+    transport.send = function (message) {
+      const data = JSON.parse(message);
+      if (data.type === 6 && data.object === 'quelmora' && String(data.method).startsWith('invoke') && data.args[1] === 'save_priorities') {
+        console.error(`e2e: save_priorities left ${quitBegun ? 'after' : 'before'} the quit began`);
+      }
+      return send.call(this, message);
+    };
+  });
+}
+
 // Starts the program (see launchApp) and answers it once its interface is up.
 export async function startApp({ interfaceTimeout, ...launch } = {}) {
   const app = await launchApp(launch);
@@ -421,6 +477,8 @@ export async function launchApp({ dir, connect = true, env = {}, launcher = [] }
       ...env,
     },
   });
+  const forget = keepTillExit(proc);
+  proc.on('exit', forget);
   const app = new App(folder, proc, port);
   if (connect) {
     try {
@@ -435,40 +493,57 @@ export async function launchApp({ dir, connect = true, env = {}, launcher = [] }
 
 // A system tray on the test display, so the program's icon docks where real clicks can
 // reach it. Start it before the program; `icon` settles with the icon's rectangle on the
-// screen once the program has docked it.
+// screen once the icon is embedded and mapped in the tray (see tools/tray_host.c).
 export async function startTrayHost() {
   const proc = spawn(trayHostPath(), [], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const forget = keepTillExit(proc);
   let stderr = '';
   proc.stderr.setEncoding('utf8');
   proc.stderr.on('data', (chunk) => {
     stderr += chunk;
   });
-  const lines = [];
+  let ready = false;
+  const docked = new Map(); // window -> { pid, x, y, width, height }
   const listeners = new Set();
   eachLine(proc.stdout, (line) => {
-    lines.push(line);
-    for (const listener of listeners) listener(line);
+    const [word, window, ...rest] = line.split(' ');
+    if (word === 'ready') ready = true;
+    if (word === 'docked') {
+      const [pid, x, y, width, height] = rest.map(Number);
+      docked.set(window, { pid, x, y, width, height });
+    }
+    if (word === 'undocked') docked.delete(window);
+    for (const listener of listeners) listener();
   });
   const exited = once(proc, 'exit');
-  const nextLine = (predicate, what) =>
+  exited.then(forget);
+  // The first value `look()` gives, looked for again after each line of the tray host.
+  const until = (look, what) =>
     new Promise((resolve, reject) => {
-      const seen = lines.find(predicate);
-      if (seen) return resolve(seen);
-      const timer = setTimeout(() => reject(new Error(`the tray host did not report ${what}: ${stderr}`)), 20000);
-      const listener = (line) => {
-        if (!predicate(line)) return;
+      const timer = setTimeout(() => {
+        listeners.delete(listener);
+        reject(new Error(`the tray host did not report ${what}: ${stderr}`));
+      }, 20000);
+      const listener = () => {
+        const value = look();
+        if (!value) return;
         clearTimeout(timer);
         listeners.delete(listener);
-        resolve(line);
+        resolve(value);
       };
       listeners.add(listener);
       exited.then(() => reject(new Error(`the tray host ended: ${stderr}`)));
+      listener();
     });
-  await nextLine((line) => line === 'ready', 'that it is ready');
+  await until(() => ready, 'that it is ready');
   return {
-    async icon() {
-      const line = await nextLine((l) => l.startsWith('docked '), 'a docked icon');
-      const [x, y, width, height] = line.split(' ').slice(1).map(Number);
+    // The icon's rectangle: of the program with process id `pid` when given (a program
+    // left from an earlier test may have docked its icon too), otherwise the first.
+    async icon(pid) {
+      const { x, y, width, height } = await until(
+        () => [...docked.values()].find((icon) => pid === undefined || icon.pid === pid),
+        pid === undefined ? 'a docked icon' : `the icon of process ${pid}`,
+      );
       return { x, y, width, height };
     },
     async stop() {

@@ -42,8 +42,7 @@ Json window_state(Application& app) {
               {"height", window->height()},
               {"minWidth", window->minimumWidth()},
               {"minHeight", window->minimumHeight()},
-              {"trayMenu", tray && tray->menu()->isVisible()},
-              {"traySorting", tray && tray->sorting_click()}};
+              {"trayMenu", tray && tray->menu()->isVisible()}};
 }
 
 void perform(Application& app, const std::string& line) {

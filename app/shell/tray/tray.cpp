@@ -86,6 +86,12 @@ void TrayIcon::on_sorted(const TrayEvent& event) {
   const bool menu_press = event.kind == TrayEvent::Kind::Click && event.button != MouseButton::Middle;
   if (menu_press) menu_->popup(menu_at_);
   handle_tray_click(app_, event);
+  // A test that pressed the icon learns here that its press arrived and what it did; the
+  // window's state it reads afterwards is final.
+  static constexpr const char* kButtons[] = {"left", "right", "middle"};
+  app_.notify_test_observer(Json{{"event", "tray-sorted"},
+                                 {"kind", event.kind == TrayEvent::Kind::DoubleClick ? "double-click" : "click"},
+                                 {"button", kButtons[static_cast<int>(event.button)]}});
 }
 
 std::optional<MouseButton> pressed_button(QSystemTrayIcon::ActivationReason reason) {

@@ -88,13 +88,19 @@ describe('day planning in the real window', () => {
     const blank = await handles[2].boundingBox();
     await dragMouse(page, { x: blank.x + 4, y: blank.y + 4 }, { x: to.x + 4, y: to.y - 6 });
     await dragMouse(page, { x: to.x + 4, y: to.y + 4 }, { x: blank.x + 4, y: blank.y + 10 });
-    await new Promise((resolve) => setTimeout(resolve, 600));
-    assert.deepEqual(
-      (await dbPriorities(app, today)).map((r) => r.text),
-      ['Call bank', 'Write report', ''],
+    const shown = () => page.$$eval('.priority-row textarea', (rows) => rows.map((r) => r.value));
+    assert.deepEqual(await shown(), ['Call bank', 'Write report', '']);
+    // The rows glide back after a drop; a handle pressed before they stand still may be
+    // another row's.
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll('.priority-row')].every((row) => !row.style.transform && row.getAnimations({ subtree: true }).length === 0),
     );
+    // Had the blank row moved, the page would now hold another order, and the next move
+    // (the first row down by one) would store something else than the order back.
     await dragMouse(page, { x: to.x + 4, y: to.y + 4 }, { x: from.x + 4, y: from.y + 20 });
     await waitFor(async () => (await dbPriorities(app, today))[0]?.text === 'Write report', { what: 'the order back' });
+    assert.deepEqual((await dbPriorities(app, today)).map((r) => r.text), ['Write report', 'Call bank', '']);
+    assert.deepEqual(await shown(), ['Write report', 'Call bank', '']);
   });
 
   test('a sweep over rows 10 to 13 opens the editor on 09:00–11:00; the saved block is stored, drawn, resized and undone', async () => {

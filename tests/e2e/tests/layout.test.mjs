@@ -3,11 +3,8 @@
 // themes (screenshots kept with the artifacts), and a save that fails because another
 // process holds the database: the page must say so.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
-import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { expectOk, startApp, waitFor } from '../harness.mjs';
+import { expectOk, holdDatabaseWriteLock, startApp, waitFor } from '../harness.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
@@ -157,21 +154,12 @@ function noticeFigures(page) {
 }
 
 // Another process takes the database's write lock and keeps it until released; the
-// program waits its 5 s busy timeout and then gives up on every write.
+// program waits its 5 s busy timeout and then gives up on every write. The release may
+// be asked for twice (at the test's end and in its clean-up).
 async function holdDatabaseLock(app) {
-  const holder = spawn('sqlite3', [path.join(app.dataDir, 'quelmora.db')], { stdio: ['pipe', 'pipe', 'inherit'] });
-  let out = '';
-  holder.stdout.setEncoding('utf8');
-  holder.stdout.on('data', (chunk) => {
-    out += chunk;
-  });
-  holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
-  await waitFor(() => out.includes('held'), { what: 'the lock held by sqlite3' });
-  return async () => {
-    if (holder.exitCode !== null) return;
-    holder.stdin.end('ROLLBACK;\n.quit\n');
-    await once(holder, 'exit');
-  };
+  const lock = await holdDatabaseWriteLock(app.dataDir);
+  let released;
+  return () => (released ??= lock.release());
 }
 
 describe('layout at 1200 × 800 and 900 × 600, and a failed save', () => {

@@ -10,8 +10,8 @@ import {
   launchApp,
   makeAppFolder,
   makeFifo,
+  noteWhenTheSaveLeaves,
   releaseFifo,
-  sleep,
   waitFor,
   withApp,
   withTimeout,
@@ -112,13 +112,17 @@ describe('reliability', () => {
       }
     }));
 
-  it('keeps a priority typed 50 ms before "종료" across the restart', async () => {
+  it('keeps a priority typed just before "종료" across the restart', async () => {
     const dir = await makeAppFolder();
     await withApp(
       async (first) => {
+        await noteWhenTheSaveLeaves(first.page);
         await first.page.type('textarea[placeholder="우선순위 1"]', '종료 직전 입력');
-        await sleep(50);
+        // Within the pause after typing: the page still holds the save.
         assert.equal(await first.quit(), 0);
+        // What the test is about: "종료" came before the save left, and the quit sent it.
+        assert.doesNotMatch(first.stderr, /e2e: save_priorities left before the quit began/, '"종료" came after the save had left');
+        assert.match(first.stderr, /e2e: save_priorities left after the quit began/, 'the quit sent the save');
       },
       { dir, keepFolder: true },
     );

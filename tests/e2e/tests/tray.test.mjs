@@ -2,7 +2,7 @@
 // xdotool presses the mouse on it. Without a tray, closing the window quits.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { sleep, startApp, startTrayHost, waitFor, xdotool } from '../harness.mjs';
+import { noteWhenTheSaveLeaves, startApp, startTrayHost, waitFor, xdotool } from '../harness.mjs';
 
 const LEFT = 1;
 const MIDDLE = 2;
@@ -16,7 +16,8 @@ describe('the tray icon on a tray', () => {
   before(async () => {
     tray = await startTrayHost();
     app = await startApp();
-    icon = await tray.icon();
+    // Docked, mapped and in its place: a click sent earlier may land beside it.
+    icon = await tray.icon(app.proc.pid);
     await app.page.evaluate(() => {
       window.e2eMarker = 'still here';
     });
@@ -27,17 +28,15 @@ describe('the tray icon on a tray', () => {
     await tray?.stop();
   });
 
+  // Presses the icon for real and waits until the shell has sorted the presses (the menu
+  // waits out the double-click interval); the window's state is final from then on.
   const press = async (button, times) => {
+    const sorted = app.nextEvent((e) => e.event === 'tray-sorted', 30000);
     await xdotool('mousemove', icon.x + icon.width / 2, icon.y + icon.height / 2);
     await xdotool('click', '--repeat', times, '--delay', 80, button);
+    const { kind, button: sortedButton } = await sorted;
+    return { kind, button: sortedButton, ...(await app.windowState()) };
   };
-
-  // The menu waits out the double-click interval; once nothing is waiting, the state
-  // is final.
-  const settled = () => waitFor(async () => {
-    const state = await app.windowState();
-    return state.traySorting ? null : state;
-  }, { what: 'the press to be sorted' });
 
   const closeMenu = async () => {
     await xdotool('key', 'Escape');
@@ -47,8 +46,8 @@ describe('the tray icon on a tray', () => {
   for (const [name, button] of [['left', LEFT], ['right', RIGHT], ['middle', MIDDLE]]) {
     it(`shows the hidden window on a ${name} double-click, with the page as it was and no menu`, async () => {
       assert.equal((await app.closeWindow()).visible, false, 'with a tray, closing only hides');
-      await press(button, 2);
-      const state = await settled();
+      const state = await press(button, 2);
+      assert.deepEqual([state.kind, state.button], ['double-click', name]);
       assert.equal(state.visible, true);
       assert.equal(state.trayMenu, false, 'the menu did not take the second press');
       assert.equal(await app.page.evaluate(() => window.e2eMarker), 'still here', 'no reload');
@@ -59,8 +58,8 @@ describe('the tray icon on a tray', () => {
   for (const [name, button] of [['left', LEFT], ['right', RIGHT]]) {
     it(`opens the menu on a single ${name} press and leaves the window hidden`, async () => {
       await app.closeWindow();
-      await press(button, 1);
-      const state = await settled();
+      const state = await press(button, 1);
+      assert.deepEqual([state.kind, state.button], ['click', name]);
       assert.equal(state.trayMenu, true);
       assert.equal(state.visible, false);
       await closeMenu();
@@ -69,9 +68,8 @@ describe('the tray icon on a tray', () => {
 
   it('opens nothing on a single middle press', async () => {
     await app.closeWindow();
-    await press(MIDDLE, 1);
-    await sleep(100);
-    const state = await settled();
+    const state = await press(MIDDLE, 1);
+    assert.deepEqual([state.kind, state.button], ['click', 'middle']);
     assert.equal(state.trayMenu, false);
     assert.equal(state.visible, false);
   });
@@ -81,12 +79,16 @@ describe('a desktop without a tray', () => {
   it('quits with exit code 0 when the window is closed, keeping an edit made just before', async () => {
     const app = await startApp();
     try {
+      await noteWhenTheSaveLeaves(app.page);
       await app.page.type('textarea[placeholder="우선순위 1"]', '닫기 직전 입력');
-      await sleep(50);
+      // Within the pause after typing: the page still holds the save.
       app.proc.stdin.write('close\n');
       const { code } = await app.exited;
       assert.equal(code, 0);
       assert.equal(app.stderr.includes('failed'), false);
+      // What the test is about: the close came before the save left, and the quit sent it.
+      assert.doesNotMatch(app.stderr, /e2e: save_priorities left before the quit began/, 'the close came after the save had left');
+      assert.match(app.stderr, /e2e: save_priorities left after the quit began/, 'the quit sent the save');
     } finally {
       await app.dispose({ keepFolder: true });
     }
