@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <string>
 
 #include "store/data_file_flags.h"
@@ -16,6 +14,12 @@ namespace quelmora {
 struct Connection::OpenedFile {
   OpenedFile(std::string opened_path, dev_t opened_device, ino_t opened_inode)
       : path(std::move(opened_path)), device(opened_device), inode(opened_inode), flags(path) {}
+
+  // Whether the file at the path is still the one that was opened.
+  bool at_its_path() const {
+    struct stat now {};
+    return ::stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
+  }
 
   std::string path;
   dev_t device = 0;
@@ -28,9 +32,7 @@ struct Connection::OpenedFile {
 
 int Connection::refuse_commit_unless_file_in_place_and_writable(void* data) {
   auto* opened = static_cast<OpenedFile*>(data);
-  struct stat now {};
-  if (::stat(opened->path.c_str(), &now) != 0) return 1;
-  if (now.st_dev != opened->device || now.st_ino != opened->inode) return 1;
+  if (!opened->at_its_path()) return 1;
   return refuse_commit_unless_files_writable(*opened);
 }
 
@@ -168,11 +170,7 @@ bool Connection::read_only() const {
 
 std::optional<std::string> Connection::unwritable_file() const {
   if (opened_file_ == nullptr) return std::nullopt;
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    const std::string path = opened_file_->path + suffix;
-    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return path;
-  }
-  return first_unwritable_data_file(opened_file_->path);
+  return first_unwritable_data_file(opened_file_->path, DataFileCheck::FlagsAndPermission);
 }
 
 std::optional<std::string> Connection::write_refusal() const {
@@ -198,12 +196,7 @@ void Connection::give_companions_the_database_mode() const {
   }
 }
 
-bool Connection::still_at_its_path() const {
-  if (opened_file_ == nullptr) return false;
-  struct stat now {};
-  return ::stat(opened_file_->path.c_str(), &now) == 0 && now.st_dev == opened_file_->device &&
-         now.st_ino == opened_file_->inode;
-}
+bool Connection::still_at_its_path() const { return opened_file_ != nullptr && opened_file_->at_its_path(); }
 
 const std::string* Connection::file_path() const { return opened_file_ ? &opened_file_->path : nullptr; }
 
