@@ -22,6 +22,11 @@ inline constexpr int kCommandBusyWaitMs = 5000;
 
 class Connection {
  public:
+  enum class WhenAbsent {
+    Create,  // the start: an absent database is made
+    Fail,    // opening again: a file that has gone must not come back as an empty database
+  };
+
   // Opens read-write, creating the file when absent, without the library's own mutex:
   // the program's lock serialises every use of the connection.
   //
@@ -32,7 +37,7 @@ class Connection {
   // fails with kDatabaseFileGoneText and the path (one stat per committed write). So is
   // a commit while the file or one of its WAL companions is immutable or append-only
   // (kDataFileUnwritableText and that file's path; three statx per committed write).
-  static DbResult<Connection> open(const std::filesystem::path& path);
+  static DbResult<Connection> open(const std::filesystem::path& path, WhenAbsent when_absent = WhenAbsent::Create);
 
   Connection();
   Connection(Connection&& other) noexcept;
@@ -50,6 +55,8 @@ class Connection {
   DbStatus execute_batch(std::string_view sql);
 
   DbStatus set_busy_timeout(int milliseconds);
+  // The wait last set (kCommandBusyWaitMs as opened).
+  int busy_timeout() const { return busy_timeout_ms_; }
 
   // True between a BEGIN and the COMMIT or ROLLBACK that ends it.
   bool in_transaction() const;
@@ -69,8 +76,13 @@ class Connection {
   // The -wal and -shm without the owner's write permission get the database's mode, once
   // the database has it.
   void give_companions_the_database_mode() const;
+  // True once a read or write found the file damaged (corrupt, not a database). It stays
+  // so; only a new connection reads the file as it is now.
+  bool damage_seen() const;
   // Whether the file at the opened path is still the file that was opened.
   bool still_at_its_path() const;
+  // Whether both connections opened the same file (device and inode).
+  bool same_file_as(const Connection& other) const;
   // The database file's path; none for a database without a file.
   const std::string* file_path() const;
 
@@ -91,10 +103,11 @@ class Connection {
 
   explicit Connection(sqlite3* db);
   DbError last_error(int code) const;
-  bool* read_only_flag() const;
+  FailuresSeen* failures_seen() const;
   sqlite3* db_ = nullptr;
   // Where the commit hook looks; owned here so that it lives as long as the handle.
   std::unique_ptr<OpenedFile> opened_file_;
+  int busy_timeout_ms_ = 0;
 };
 
 }  // namespace quelmora
