@@ -19,6 +19,9 @@ namespace quelmora {
 // How long a command waits for another program's hold on the data file before it fails:
 // the connection's busy timeout, as it is opened.
 inline constexpr int kCommandBusyWaitMs = 5000;
+// The wait of a write that may fail without harm: as short as the page's saves wait when
+// they go again by themselves, so that no read queued behind it waits longer.
+inline constexpr int kShortBusyWaitMs = 200;
 
 class Connection {
  public:
