@@ -207,11 +207,6 @@ void Connection::give_companions_the_database_mode() const {
 
 bool Connection::still_at_its_path() const { return opened_file_ != nullptr && opened_file_->at_its_path(); }
 
-bool Connection::same_file_as(const Connection& other) const {
-  return opened_file_ != nullptr && other.opened_file_ != nullptr && opened_file_->device == other.opened_file_->device &&
-         opened_file_->inode == other.opened_file_->inode;
-}
-
 const std::string* Connection::file_path() const { return opened_file_ ? &opened_file_->path : nullptr; }
 
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }

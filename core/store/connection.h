@@ -30,8 +30,8 @@ class Connection {
     Fail,    // opening again: a file that has gone must not come back as an empty database
   };
 
-  // Opens read-write, creating the file when absent, without the library's own mutex:
-  // the program's lock serialises every use of the connection.
+  // Opens read-write, creating the file when absent (unless told to fail), without the
+  // library's own mutex: the program's lock serialises every use of the connection.
   //
   // Every write is committed only while the file at `path` is still the file that was
   // opened. A data folder deleted or moved away under the running program leaves the
@@ -84,8 +84,6 @@ class Connection {
   bool damage_seen() const;
   // Whether the file at the opened path is still the file that was opened.
   bool still_at_its_path() const;
-  // Whether both connections opened the same file (device and inode).
-  bool same_file_as(const Connection& other) const;
   // The database file's path; none for a database without a file.
   const std::string* file_path() const;
 

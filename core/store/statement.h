@@ -16,7 +16,7 @@ struct sqlite3_stmt;
 namespace quelmora {
 
 // What the connection's failures have shown about its file, kept for the connection's
-// life; either makes the next command open the file again (SharedConnection::lock).
+// life; each can have a later command open the file again (SharedConnection::lock).
 struct FailuresSeen {
   // A write failed as read-only: SQLite keeps a file it opened read-only (the database,
   // or its -wal) that way for the connection's life.
