@@ -50,16 +50,29 @@ class SharedConnection {
 
   // Takes the lock; a poisoned lock answers its error text and gives no access. A
   // connection that refuses writes is first replaced by a new one when the files can be
-  // written again.
+  // written again, and one that has found its file damaged by one on the file now at
+  // the path (an error when that cannot be opened).
   Result<ConnectionGuard> lock();
   bool poisoned() const;
 
  private:
   friend class ConnectionGuard;
+  // As each command lets the connection go.
+  void remember_the_damaged_file();
+  Result<Unit> open_again_when_due();
   void reopen_if_writable_again();
+  Result<Unit> open_again_as_the_file_is_now();
+  Result<Unit> open_in_place_of_closed();
+  // Puts `fresh` in the old connection's place, with the old one's busy wait.
+  void take(Connection fresh);
   mutable std::mutex mutex_;
   bool poisoned_ = false;
   Connection conn_;
+  // The database's path while no connection is open (see open_again_as_the_file_is_now).
+  std::string closed_path_;
+  // A connection has found the file damaged since the start (see
+  // open_again_as_the_file_is_now).
+  bool damage_seen_ = false;
 };
 
 struct AppState {

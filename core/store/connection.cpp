@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <string>
 
 #include "store/data_file_flags.h"
@@ -17,20 +15,22 @@ struct Connection::OpenedFile {
   OpenedFile(std::string opened_path, dev_t opened_device, ino_t opened_inode)
       : path(std::move(opened_path)), device(opened_device), inode(opened_inode), flags(path) {}
 
+  // Whether the file at the path is still the one that was opened.
+  bool at_its_path() const {
+    struct stat now {};
+    return ::stat(path.c_str(), &now) == 0 && now.st_dev == device && now.st_ino == inode;
+  }
+
   std::string path;
   dev_t device = 0;
   ino_t inode = 0;
   DataFileFlags flags;
-  // A write failed as read-only: SQLite keeps a file it opened read-only (the database,
-  // or its -wal) that way for the connection's life.
-  bool read_only_seen = false;
+  FailuresSeen seen;
 };
 
 int Connection::refuse_commit_unless_file_in_place_and_writable(void* data) {
   auto* opened = static_cast<OpenedFile*>(data);
-  struct stat now {};
-  if (::stat(opened->path.c_str(), &now) != 0) return 1;
-  if (now.st_dev != opened->device || now.st_ino != opened->inode) return 1;
+  if (!opened->at_its_path()) return 1;
   return refuse_commit_unless_files_writable(*opened);
 }
 
@@ -45,9 +45,11 @@ Connection::Connection() = default;
 Connection::Connection(sqlite3* db) : db_(db) {}
 
 Connection::Connection(Connection&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), opened_file_(std::move(other.opened_file_)) {}
+    : db_(std::exchange(other.db_, nullptr)),
+      opened_file_(std::move(other.opened_file_)),
+      busy_timeout_ms_(other.busy_timeout_ms_) {}
 
-DbResult<Connection> Connection::open(const std::filesystem::path& path) {
+DbResult<Connection> Connection::open(const std::filesystem::path& path, WhenAbsent when_absent) {
   const std::string text = path.string();
   if (text.find('\0') != std::string::npos) {
     DbError e;
@@ -63,7 +65,8 @@ DbResult<Connection> Connection::open(const std::filesystem::path& path) {
   }
 
   sqlite3* raw = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+                    (when_absent == WhenAbsent::Create ? SQLITE_OPEN_CREATE : 0);
   const int rc = sqlite3_open_v2(text.c_str(), &raw, flags, nullptr);
   if (rc != SQLITE_OK) {
     DbError e = DbError::from_handle(raw, rc);
@@ -93,6 +96,7 @@ Connection& Connection::operator=(Connection&& other) noexcept {
     close();
     db_ = std::exchange(other.db_, nullptr);
     opened_file_ = std::move(other.opened_file_);
+    busy_timeout_ms_ = other.busy_timeout_ms_;
   }
   return *this;
 }
@@ -103,6 +107,8 @@ void Connection::close() {
   if (db_ == nullptr) return;
   skip_checkpoint_on_close_unless_files_writable();
   sqlite3_close(db_);
+  db_ = nullptr;
+  opened_file_.reset();
 }
 
 // The last connection to close copies the -wal into the database file, writing into the
@@ -122,7 +128,10 @@ DbStatus Connection::check_shared_memory_writable() {
   return success();
 }
 
-DbError Connection::last_error(int code) const { return DbError::from_handle(db_, code); }
+DbError Connection::last_error(int code) const {
+  if (auto* seen = failures_seen()) seen->note(code);
+  return DbError::from_handle(db_, code);
+}
 
 DbResult<Statement> Connection::prepare(std::string_view sql) {
   sqlite3_stmt* stmt = nullptr;
@@ -131,7 +140,7 @@ DbResult<Statement> Connection::prepare(std::string_view sql) {
     sqlite3_finalize(stmt);
     return Err{last_error(rc)};
   }
-  return Statement(db_, stmt, read_only_flag());
+  return Statement(db_, stmt, failures_seen());
 }
 
 DbStatus Connection::execute(std::string_view sql) {
@@ -153,26 +162,24 @@ DbStatus Connection::execute_batch(std::string_view sql) {
     }
     cursor = tail;
     if (raw == nullptr) continue;  // blanks or a comment between statements
-    Statement stmt(db_, raw, read_only_flag());
+    Statement stmt(db_, raw, failures_seen());
     if (auto done = stmt.run(); !done) return done;
   }
   return success();
 }
 
-bool* Connection::read_only_flag() const { return opened_file_ ? &opened_file_->read_only_seen : nullptr; }
+FailuresSeen* Connection::failures_seen() const { return opened_file_ ? &opened_file_->seen : nullptr; }
 
 bool Connection::read_only() const {
   if (db_ == nullptr) return false;
-  return sqlite3_db_readonly(db_, "main") == 1 || (opened_file_ != nullptr && opened_file_->read_only_seen);
+  return sqlite3_db_readonly(db_, "main") == 1 || (opened_file_ != nullptr && opened_file_->seen.read_only);
 }
+
+bool Connection::damage_seen() const { return opened_file_ != nullptr && opened_file_->seen.damaged; }
 
 std::optional<std::string> Connection::unwritable_file() const {
   if (opened_file_ == nullptr) return std::nullopt;
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    const std::string path = opened_file_->path + suffix;
-    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) return path;
-  }
-  return first_unwritable_data_file(opened_file_->path);
+  return first_unwritable_data_file(opened_file_->path, DataFileCheck::FlagsAndPermission);
 }
 
 std::optional<std::string> Connection::write_refusal() const {
@@ -198,12 +205,7 @@ void Connection::give_companions_the_database_mode() const {
   }
 }
 
-bool Connection::still_at_its_path() const {
-  if (opened_file_ == nullptr) return false;
-  struct stat now {};
-  return ::stat(opened_file_->path.c_str(), &now) == 0 && now.st_dev == opened_file_->device &&
-         now.st_ino == opened_file_->inode;
-}
+bool Connection::still_at_its_path() const { return opened_file_ != nullptr && opened_file_->at_its_path(); }
 
 const std::string* Connection::file_path() const { return opened_file_ ? &opened_file_->path : nullptr; }
 
@@ -212,6 +214,7 @@ bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 
 DbStatus Connection::set_busy_timeout(int milliseconds) {
   const int rc = sqlite3_busy_timeout(db_, milliseconds);
   if (rc != SQLITE_OK) return Err{last_error(rc)};
+  busy_timeout_ms_ = milliseconds;
   return success();
 }
 

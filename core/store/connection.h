@@ -19,11 +19,19 @@ namespace quelmora {
 // How long a command waits for another program's hold on the data file before it fails:
 // the connection's busy timeout, as it is opened.
 inline constexpr int kCommandBusyWaitMs = 5000;
+// The wait of a write that may fail without harm: as short as the page's saves wait when
+// they go again by themselves, so that no read queued behind it waits longer.
+inline constexpr int kShortBusyWaitMs = 200;
 
 class Connection {
  public:
-  // Opens read-write, creating the file when absent, without the library's own mutex:
-  // the program's lock serialises every use of the connection.
+  enum class WhenAbsent {
+    Create,  // the start: an absent database is made
+    Fail,    // opening again: a file that has gone must not come back as an empty database
+  };
+
+  // Opens read-write, creating the file when absent (unless told to fail), without the
+  // library's own mutex: the program's lock serialises every use of the connection.
   //
   // Every write is committed only while the file at `path` is still the file that was
   // opened. A data folder deleted or moved away under the running program leaves the
@@ -32,7 +40,7 @@ class Connection {
   // fails with kDatabaseFileGoneText and the path (one stat per committed write). So is
   // a commit while the file or one of its WAL companions is immutable or append-only
   // (kDataFileUnwritableText and that file's path; three statx per committed write).
-  static DbResult<Connection> open(const std::filesystem::path& path);
+  static DbResult<Connection> open(const std::filesystem::path& path, WhenAbsent when_absent = WhenAbsent::Create);
 
   Connection();
   Connection(Connection&& other) noexcept;
@@ -50,6 +58,8 @@ class Connection {
   DbStatus execute_batch(std::string_view sql);
 
   DbStatus set_busy_timeout(int milliseconds);
+  // The wait last set (kCommandBusyWaitMs as opened).
+  int busy_timeout() const { return busy_timeout_ms_; }
 
   // True between a BEGIN and the COMMIT or ROLLBACK that ends it.
   bool in_transaction() const;
@@ -69,6 +79,9 @@ class Connection {
   // The -wal and -shm without the owner's write permission get the database's mode, once
   // the database has it.
   void give_companions_the_database_mode() const;
+  // True once a read or write found the file damaged (corrupt, not a database). It stays
+  // so; only a new connection reads the file as it is now.
+  bool damage_seen() const;
   // Whether the file at the opened path is still the file that was opened.
   bool still_at_its_path() const;
   // The database file's path; none for a database without a file.
@@ -91,10 +104,11 @@ class Connection {
 
   explicit Connection(sqlite3* db);
   DbError last_error(int code) const;
-  bool* read_only_flag() const;
+  FailuresSeen* failures_seen() const;
   sqlite3* db_ = nullptr;
   // Where the commit hook looks; owned here so that it lives as long as the handle.
   std::unique_ptr<OpenedFile> opened_file_;
+  int busy_timeout_ms_ = 0;
 };
 
 }  // namespace quelmora

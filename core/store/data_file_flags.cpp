@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace quelmora {
 
 namespace {
@@ -52,9 +54,12 @@ std::optional<std::string> DataFileFlags::first_unwritable() {
   return std::nullopt;
 }
 
-std::optional<std::string> first_unwritable_data_file(const std::string& database_path) {
+std::optional<std::string> first_unwritable_data_file(const std::string& database_path, DataFileCheck check) {
   for (const char* suffix : kCompanionSuffixes) {
     const std::string path = database_path + suffix;
+    if (check == DataFileCheck::FlagsAndPermission && ::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+      return path;
+    }
     if (flags_forbid_writing(AT_FDCWD, path.c_str(), 0)) return path;
   }
   return std::nullopt;

@@ -47,8 +47,15 @@ class DataFileFlags {
   std::array<Watched, 3> files_;  // database, -wal, -shm
 };
 
-// The same look at the files now at `database_path` and its companions' paths; for
-// wording a refusal after the fact.
-std::optional<std::string> first_unwritable_data_file(const std::string& database_path);
+enum class DataFileCheck {
+  Flags,               // immutable or append-only
+  FlagsAndPermission,  // or without the user's write permission
+};
+
+// The same look at the files now at `database_path` and its companions' paths (for
+// wording a refusal after the fact), each file looked at once; with
+// FlagsAndPermission a file the user may not write counts too. Missing files never count.
+std::optional<std::string> first_unwritable_data_file(const std::string& database_path,
+                                                      DataFileCheck check = DataFileCheck::Flags);
 
 }  // namespace quelmora

@@ -73,15 +73,26 @@ DbStatus migrate(Connection& conn) {
   return success();
 }
 
-DbResult<Connection> open_database(const std::filesystem::path& path) {
-  make_database_files_private(path);
-  auto conn = Connection::open(path);
+namespace {
+
+DbResult<Connection> set_up(DbResult<Connection> conn) {
   if (!conn) return conn;
   if (auto pragmas = conn->execute_batch("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;"); !pragmas) {
     return Err{std::move(pragmas).error()};
   }
   if (auto migrated = migrate(*conn); !migrated) return Err{std::move(migrated).error()};
   return conn;
+}
+
+}  // namespace
+
+DbResult<Connection> open_database(const std::filesystem::path& path) {
+  make_database_files_private(path);
+  return set_up(Connection::open(path));
+}
+
+DbResult<Connection> open_database_again(const std::filesystem::path& path) {
+  return set_up(Connection::open(path, Connection::WhenAbsent::Fail));
 }
 
 }  // namespace quelmora

@@ -22,17 +22,22 @@ const char* storage_type_name(int type) {
 
 }  // namespace
 
+void FailuresSeen::note(int code) {
+  if ((code & 0xff) == SQLITE_READONLY) read_only = true;
+  if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) damaged = true;
+}
+
 Statement::Statement(Statement&& other) noexcept
     : db_(std::exchange(other.db_, nullptr)),
       stmt_(std::exchange(other.stmt_, nullptr)),
-      read_only_seen_(std::exchange(other.read_only_seen_, nullptr)) {}
+      seen_(std::exchange(other.seen_, nullptr)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
     sqlite3_finalize(stmt_);
     db_ = std::exchange(other.db_, nullptr);
     stmt_ = std::exchange(other.stmt_, nullptr);
-    read_only_seen_ = std::exchange(other.read_only_seen_, nullptr);
+    seen_ = std::exchange(other.seen_, nullptr);
   }
   return *this;
 }
@@ -40,7 +45,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 DbError Statement::last_error(int code) const {
-  if ((code & 0xff) == SQLITE_READONLY && read_only_seen_ != nullptr) *read_only_seen_ = true;
+  if (seen_ != nullptr) seen_->note(code);
   return DbError::from_handle(db_, code);
 }
 

@@ -15,6 +15,19 @@ struct sqlite3_stmt;
 
 namespace quelmora {
 
+// What the connection's failures have shown about its file, kept for the connection's
+// life; each can have a later command open the file again (SharedConnection::lock).
+struct FailuresSeen {
+  // A write failed as read-only: SQLite keeps a file it opened read-only (the database,
+  // or its -wal) that way for the connection's life.
+  bool read_only = false;
+  // A read found the file damaged: the connection keeps the damaged pages it has read,
+  // and the file it opened, whatever the user then puts at the path.
+  bool damaged = false;
+
+  void note(int code);
+};
+
 class Statement {
  public:
   Statement(Statement&& other) noexcept;
@@ -51,15 +64,14 @@ class Statement {
 
  private:
   friend class Connection;
-  Statement(sqlite3* db, sqlite3_stmt* stmt, bool* read_only_seen = nullptr)
-      : db_(db), stmt_(stmt), read_only_seen_(read_only_seen) {}
+  Statement(sqlite3* db, sqlite3_stmt* stmt, FailuresSeen* seen = nullptr) : db_(db), stmt_(stmt), seen_(seen) {}
   DbError last_error(int code) const;
   DbError wrong_type(int column) const;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
-  // Set when a step fails as read-only; the connection then reopens once it may write.
-  bool* read_only_seen_ = nullptr;
+  // The connection's, noted at each failure.
+  FailuresSeen* seen_ = nullptr;
 };
 
 }  // namespace quelmora

@@ -2,6 +2,7 @@
 // The road of every command that reads or writes the database: take the connection's
 // lock, run the body on the connection, and turn what it answers into the command's answer.
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -48,6 +49,20 @@ auto with_busy_wait(AppState& state, int busy_ms, Work&& work) {
     decltype(set_wait)& set;
     ~PutBack() { set(kCommandBusyWaitMs); }
   } put_back{set_wait};
+  return work();
+}
+
+// The same for a step inside a command, on the connection it holds: `work` waits at most
+// `busy_ms` (never longer than the command's own wait), and the command's wait comes
+// back after it.
+template <class Work>
+auto with_busy_wait(Connection& db, int busy_ms, Work&& work) {
+  struct PutBack {
+    Connection& db;
+    int ms;
+    ~PutBack() { (void)db.set_busy_timeout(ms); }
+  } put_back{db, db.busy_timeout()};
+  (void)db.set_busy_timeout(std::min(busy_ms, put_back.ms));
   return work();
 }
 

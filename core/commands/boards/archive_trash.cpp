@@ -1,5 +1,7 @@
 #include "commands/boards/board_commands.h"
 #include "commands/boards/board_rows.h"
+#include "store/transaction.h"
+#include "store/with_connection.h"
 
 namespace quelmora {
 
@@ -86,9 +88,20 @@ Result<std::vector<ArchivedItem>> get_archived_items(AppState& state) {
 Result<std::vector<ArchivedItem>> get_trashed_items(AppState& state) {
   return with_connection(state, [](Connection& db) {
     // The 30-day purge runs on every listing. A failed purge must not hide the trash, so its
-    // errors are dropped; a row whose deleted_at is NULL never compares as old.
-    (void)db.execute("DELETE FROM brain_dump WHERE status = 'deleted' AND deleted_at < datetime('now', '-30 days')");
-    (void)db.execute("DELETE FROM kanban WHERE status = 'deleted' AND deleted_at < datetime('now', '-30 days')");
+    // errors are dropped; a row whose deleted_at is NULL never compares as old. While
+    // another program holds the file the purge would wait for it, and every read queued
+    // behind the listing with it: both tables go in one transaction, which waits for the
+    // file once, and briefly.
+    (void)with_busy_wait(db, kShortBusyWaitMs, [&] {
+      return run_in_transaction(db, [&]() -> DbStatus {
+        if (auto notes = db.execute("DELETE FROM brain_dump WHERE status = 'deleted' AND deleted_at < "
+                                    "datetime('now', '-30 days')");
+            !notes) {
+          return notes;
+        }
+        return db.execute("DELETE FROM kanban WHERE status = 'deleted' AND deleted_at < datetime('now', '-30 days')");
+      });
+    });
     return list_both(db,
                      "SELECT id, text, description, 'brain_dump', status, deleted_at, created_at FROM brain_dump "
                      "WHERE status = 'deleted' ORDER BY deleted_at DESC",

@@ -12,9 +12,9 @@
 
 namespace quelmora {
 
-// The most blocks one import may put on a day. The day has 46 half-hour slots; no real
-// calendar comes near this, while a file of hundreds of thousands of events on one day
-// would leave that day too heavy to load.
+// The most blocks a day may hold after an import, those it held before counted. The day
+// has 46 half-hour slots; no real calendar comes near this, while a day of hundreds of
+// thousands of blocks, from one file or from many imports, would be too heavy to load.
 inline constexpr std::size_t kMaxImportedEventsPerDay = 1000;
 
 // The slot of a DTSTART/DTEND value on `date`, read from the value's bytes: nothing for

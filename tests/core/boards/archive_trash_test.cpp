@@ -1,4 +1,9 @@
+#include <sqlite3.h>
+
+#include <chrono>
+
 #include "boards/board_test.h"
+#include "store/connection.h"
 
 namespace quelmora::testing {
 namespace {
@@ -153,6 +158,31 @@ TEST_F(ArchiveTrashTest, AFailingPurgeDoesNotHideTheTrash) {
   sql("INSERT INTO brain_dump (id, text, status, deleted_at) VALUES ('old', 'x', 'deleted', '2001-01-01 00:00:00');"
       "CREATE TRIGGER keep_notes BEFORE DELETE ON brain_dump BEGIN SELECT RAISE(ABORT, 'kept'); END");
   EXPECT_EQ(listed("get_trashed_items"), "brain_dump:old");
+}
+
+// Another program holding the file's write lock: the purge may fail, but it must not keep
+// the listing, and every command queued behind it, waiting the connection's full wait
+// (once per table, as it did). The listing answers, with the row the purge could not
+// take, and the next listing once the lock has gone purges it.
+TEST_F(ArchiveTrashTest, ThePurgeUnderAnotherProgramsLockWaitsOnlyBrieflyAndTheTrashIsListed) {
+  sql("INSERT INTO brain_dump (id, text, status, deleted_at) VALUES ('old', 'x', 'deleted', '2001-01-01 00:00:00'),"
+      "  ('recent', 'x', 'deleted', datetime('now', '-1 days'));"
+      "INSERT INTO kanban (id, text, status, deleted_at) VALUES ('old', 'x', 'deleted', '2001-01-01 00:00:00')");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((data_dir_ / "quelmora.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  const auto started = std::chrono::steady_clock::now();
+  const std::string listed_under_lock = listed("get_trashed_items");
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(listed_under_lock, "brain_dump:recent brain_dump:old kanban:old");
+  // Far above the short wait, however slow the machine; one full wait was the fault.
+  EXPECT_LT(waited, std::chrono::milliseconds(kCommandBusyWaitMs));
+  EXPECT_EQ(scalar("PRAGMA busy_timeout"), std::to_string(kCommandBusyWaitMs)) << "the next command waits in full";
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(listed("get_trashed_items"), "brain_dump:recent");
 }
 
 TEST_F(ArchiveTrashTest, EmptyTrashRemovesOnlyTrashedRows) {

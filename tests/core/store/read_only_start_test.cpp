@@ -9,6 +9,7 @@
 // process as the user "nobody". Where neither is possible the tests skip and say why.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,24 @@ class ReadOnlyStartTest : public StoreTest {
     return (**conn).write_refusal();
   }
 };
+
+// The texts of the priorities stored in the database at `path`, read by a connection of
+// its own.
+std::string priorities_in(const fs::path& path) {
+  sqlite3* db = nullptr;
+  std::string texts = "<unreadable>";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT group_concat(text) FROM priorities", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(stmt, 0);
+      texts = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return texts;
+}
 
 class ReadOnlyStartFlagTest : public ReadOnlyStartTest, public ::testing::WithParamInterface<FlagCase> {};
 
@@ -152,6 +171,38 @@ TEST_F(ReadOnlyStartTest, ADatabaseTheUserMayOnlyReadAtStartIsSavedToOnceItsMode
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 99) GTEST_SKIP() << "cannot become the user nobody here";
   EXPECT_EQ(WEXITSTATUS(status), kPassed) << "failed at step " << WEXITSTATUS(status) << " (see Step)";
+}
+
+// The reopen takes the file that was opened, and only that: a file that has gone from the
+// path must not come back as an empty database holding the held saves, and a file put in
+// its place is not the one the saves were made on. The connection is read-only here by
+// its URI, which needs no flags and no other user: its reopen would be due at once.
+TEST_F(ReadOnlyStartTest, TheReopenGoesAheadOnlyOnTheFileThatWasOpened) {
+  struct Case {
+    const char* name;
+    bool replaced;  // a copy of the file put at the path after it was moved away
+  };
+  const Case cases[] = {{"moved away", false}, {"replaced by a copy", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path moved = data_dir_ / (std::string("moved-") + (c.replaced ? "r" : "m") + ".db");
+    restart();
+    EXPECT_EQ(ok("save_priorities", kFirstSave), "null");
+    state_.reset();
+    auto conn = open_database("file:" + database().string() + "?mode=ro");
+    ASSERT_TRUE(conn.ok()) << db_error_text(conn.error());
+    state_ = std::make_unique<AppState>(data_dir_, std::move(conn).value());
+    fs::rename(database(), moved);
+    if (c.replaced) fs::copy_file(moved, database());
+
+    EXPECT_FALSE(invoke("save_priorities", kSecondSave).ok);
+    EXPECT_EQ(fs::exists(database()), c.replaced) << "what is at the path";
+    state_.reset();
+    EXPECT_EQ(priorities_in(moved), "기획");
+    if (c.replaced) EXPECT_EQ(priorities_in(database()), "기획");
+    fs::remove(database());
+    fs::rename(moved, database());
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A database whose pages are damaged: the day or the boards cannot be read at start-up.
 // The window must say so, in Korean and with the cause, where the rows would be, and give
-// nothing to type into that would be written over the damaged file; "다시 시도" loads again
-// once the file can be read.
+// nothing to type into that would be written over the damaged file; "다시 시도" reads the
+// file as it is then, a good one copied back over the damaged one or renamed into place.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -29,7 +29,9 @@ const sql = async (db, statement) => (await run('sqlite3', [db, statement])).std
 
 // A folder whose database holds today's priorities, 30 cards and a note, every change
 // checkpointed into the file, and then the pages of the given tables (with their
-// indexes) overwritten with zeros. Answers the database's path and the bytes it had.
+// indexes) overwritten with zeros. Answers the folder and how to put the good file back:
+// "copy" copies it over the damaged one (the same file, written in place, as cp does),
+// "rename" renames a copy of it into place (another file at the path).
 async function damagedFolder(tables) {
   const dir = await makeAppFolder();
   const today = dateKey(new Date());
@@ -49,24 +51,29 @@ async function damagedFolder(tables) {
     .split('\n')
     .map(Number);
   assert.ok(pages.length >= tables.length, `pages of ${tables}: ${pages}`);
-  const original = await fs.readFile(db);
+  const backup = path.join(dir, 'quelmora-backup.db');
+  await fs.copyFile(db, backup);
   await writePages(db, pages, pageSize, () => Buffer.alloc(pageSize));
-  // The pages come back as they were. The program's connection keeps the pages it has
-  // read until another connection changes the file: a write that leaves the data as it
-  // is (as a repairing tool's would) makes it read them afresh.
-  const restore = async () => {
-    await writePages(db, pages, pageSize, (at) => original.subarray(at, at + pageSize));
-    await sql(db, 'PRAGMA user_version = 0;');
+  const putBack = {
+    copy: async () => {
+      const before = (await fs.stat(db)).ino;
+      await run('cp', [backup, db]);
+      assert.equal((await fs.stat(db)).ino, before, 'cp wrote over the damaged file in place');
+    },
+    rename: async () => {
+      const beside = `${db}.good`;
+      await fs.copyFile(backup, beside);
+      await fs.rename(beside, db);
+    },
   };
-  return { dir, restore };
+  return { dir, putBack };
 }
 
-async function writePages(db, pages, pageSize, bytesAt) {
+async function writePages(db, pages, pageSize, bytes) {
   const handle = await fs.open(db, 'r+');
   try {
     for (const page of pages) {
-      const at = (page - 1) * pageSize;
-      await handle.write(bytesAt(at), 0, pageSize, at);
+      await handle.write(bytes(), 0, pageSize, (page - 1) * pageSize);
     }
   } finally {
     await handle.close();
@@ -102,63 +109,65 @@ async function clickRetry(page, selector) {
 }
 
 describe('a damaged database at start-up', () => {
-  it('shows the day\'s failure in place of the priorities and the time box, nothing to type in, until a retry reads the day', async () => {
-    const { dir, restore } = await damagedFolder(['priorities']);
-    const app = await launchApp({ dir });
-    try {
-      await app.waitForInterface();
-      await app.page.waitForSelector('.time-box');
-      const shown = await panels(app.page);
-      await app.screenshot('failed-load-day');
-      assert.deepEqual(shown.priorities, [DAY_FAILED, CAUSE, '다시 시도']);
-      assert.deepEqual(shown.timeBox, [DAY_FAILED, CAUSE, '다시 시도']);
-      assert.deepEqual(shown.fields, [], 'fields of the planner that could be typed in');
-      assert.equal(shown.slots, 0);
-      // The boards were readable and show all their cards.
-      assert.equal(shown.brainDump, null);
-      assert.equal(shown.cards, CARDS);
+  for (const way of ['copy', 'rename']) {
+    it(`shows the day's failure in place of the priorities and the time box, nothing to type in, until a retry reads the good file put back (${way})`, async () => {
+      const { dir, putBack } = await damagedFolder(['priorities']);
+      const app = await launchApp({ dir });
+      try {
+        await app.waitForInterface();
+        await app.page.waitForSelector('.time-box');
+        const shown = await panels(app.page);
+        await app.screenshot(`failed-load-day-${way}`);
+        assert.deepEqual(shown.priorities, [DAY_FAILED, CAUSE, '다시 시도']);
+        assert.deepEqual(shown.timeBox, [DAY_FAILED, CAUSE, '다시 시도']);
+        assert.deepEqual(shown.fields, [], 'fields of the planner that could be typed in');
+        assert.equal(shown.slots, 0);
+        // The boards were readable and show all their cards.
+        assert.equal(shown.brainDump, null);
+        assert.equal(shown.cards, CARDS);
 
-      await restore();
-      await clickRetry(app.page, '.planner-col:first-child');
-      await app.page.waitForFunction(() => document.querySelector('.priority-row textarea')?.value === '손상 전 우선순위', { timeout: 20000 });
-      const after = await panels(app.page);
-      assert.equal(after.priorities, null);
-      assert.equal(after.timeBox, null);
-      assert.equal(after.slots, 46);
-      assert.equal(await app.quit(), 0);
-    } finally {
-      await app.dispose();
-    }
-  });
+        await putBack[way]();
+        await clickRetry(app.page, '.planner-col:first-child');
+        await app.page.waitForFunction(() => document.querySelector('.priority-row textarea')?.value === '손상 전 우선순위', { timeout: 20000 });
+        const after = await panels(app.page);
+        assert.equal(after.priorities, null);
+        assert.equal(after.timeBox, null);
+        assert.equal(after.slots, 46);
+        assert.equal(await app.quit(), 0);
+      } finally {
+        await app.dispose();
+      }
+    });
 
-  it('shows the boards\' failure in place of the notes and the columns, with no add button, until a retry reads them', async () => {
-    const { dir, restore } = await damagedFolder(['brain_dump']);
-    const app = await launchApp({ dir });
-    try {
-      await app.waitForInterface();
-      await app.page.waitForSelector('.time-box');
-      const shown = await panels(app.page);
-      await app.screenshot('failed-load-boards');
-      assert.deepEqual(shown.brainDump, [BOARDS_FAILED, CAUSE, '다시 시도']);
-      assert.deepEqual(shown.kanban, [BOARDS_FAILED, CAUSE, '다시 시도']);
-      assert.equal(shown.cards, 0);
-      const adds = await app.page.$$eval('[data-load-failure]', (failures) =>
-        failures.map((f) => f.closest('.backlog-sidebar') ?? f.closest('.section-card').parentElement).flatMap((panel) => [...panel.querySelectorAll('button')].filter((b) => b.textContent.includes('추가'))).length,
-      );
-      assert.equal(adds, 0, 'add buttons on the boards');
-      // The day was readable.
-      assert.deepEqual(shown.priorityTexts.slice(0, 1), ['손상 전 우선순위']);
+    it(`shows the boards' failure in place of the notes and the columns, with no add button, until a retry reads the good file put back (${way})`, async () => {
+      const { dir, putBack } = await damagedFolder(['brain_dump']);
+      const app = await launchApp({ dir });
+      try {
+        await app.waitForInterface();
+        await app.page.waitForSelector('.time-box');
+        const shown = await panels(app.page);
+        await app.screenshot(`failed-load-boards-${way}`);
+        assert.deepEqual(shown.brainDump, [BOARDS_FAILED, CAUSE, '다시 시도']);
+        assert.deepEqual(shown.kanban, [BOARDS_FAILED, CAUSE, '다시 시도']);
+        assert.equal(shown.cards, 0);
+        const adds = await app.page.$$eval('[data-load-failure]', (failures) =>
+          failures.map((f) => f.closest('.backlog-sidebar') ?? f.closest('.section-card').parentElement).flatMap((panel) => [...panel.querySelectorAll('button')].filter((b) => b.textContent.includes('추가'))).length,
+        );
+        assert.equal(adds, 0, 'add buttons on the boards');
+        // The day was readable.
+        assert.deepEqual(shown.priorityTexts.slice(0, 1), ['손상 전 우선순위']);
 
-      await restore();
-      await clickRetry(app.page, '.planner-col:last-child');
-      await app.page.waitForSelector('.kanban-col[data-column="ready"] .kanban-item', { timeout: 20000 });
-      const after = await panels(app.page);
-      assert.equal(after.cards, CARDS);
-      assert.equal(after.brainDump, null);
-      assert.equal(after.kanban, null);
-      assert.equal(await app.quit(), 0);
-    } finally {
-      await app.dispose();
-    }
-  });
+        await putBack[way]();
+        await clickRetry(app.page, '.planner-col:last-child');
+        await app.page.waitForSelector('.kanban-col[data-column="ready"] .kanban-item', { timeout: 20000 });
+        const after = await panels(app.page);
+        assert.equal(after.cards, CARDS);
+        assert.equal(after.brainDump, null);
+        assert.equal(after.kanban, null);
+        assert.equal(await app.quit(), 0);
+      } finally {
+        await app.dispose();
+      }
+    });
+  }
 });

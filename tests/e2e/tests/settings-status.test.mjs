@@ -119,17 +119,26 @@ describe('the settings view\'s status line in the real window', () => {
     JSON.parse(await fs.readFile(target, 'utf8'));
   });
 
-  // One calendar may put at most 1,000 blocks on the viewed day: a file beyond that would
-  // leave the day too heavy to load, so it is refused whole, with its reason.
-  test('a calendar with more events on the viewed day than the bound is refused with its reason and stores nothing', async () => {
+  // An import may leave at most 1,000 blocks on the viewed day: a day beyond that would be
+  // too heavy to load, so a calendar that would take it past the bound is refused whole,
+  // with its reason, whether by itself or with the blocks the day already holds.
+  const todayKey = () => {
     const d = new Date();
     const pad2 = (n) => String(n).padStart(2, '0');
-    const today = `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
-    const day = today.replaceAll('-', '');
-    const event = `BEGIN:VEVENT\nSUMMARY:많은 일정\nDTSTART:${day}T090000\nDTEND:${day}T100000\nEND:VEVENT\n`;
-    const calendar = path.join(app.dir, 'crowded.ics');
-    await fs.writeFile(calendar, `BEGIN:VCALENDAR\n${event.repeat(1001)}END:VCALENDAR\n`);
+    return `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
+  };
 
+  async function calendarOf(name, count) {
+    const day = todayKey().replaceAll('-', '');
+    const event = `BEGIN:VEVENT\nSUMMARY:많은 일정\nDTSTART:${day}T090000\nDTEND:${day}T100000\nEND:VEVENT\n`;
+    const calendar = path.join(app.dir, name);
+    await fs.writeFile(calendar, `BEGIN:VCALENDAR\n${event.repeat(count)}END:VCALENDAR\n`);
+    return calendar;
+  }
+
+  // Through the settings view's button and the native file dialog; answers when the view
+  // reports `report`.
+  async function importThroughWindow(calendar, report) {
     await page.setViewport({ width: 1200, height: 800 });
     await page.click('.sidebar-nav button[aria-label="설정"]');
     await page.waitForSelector('.settings-view');
@@ -142,9 +151,26 @@ describe('the settings view\'s status line in the real window', () => {
     }, BUTTONS[0]);
     assert.ok(importButton, 'the import button is there');
     await saveThroughDialog(app, () => page.mouse.click(importButton.x, importButton.y), calendar);
+    await page.waitForFunction((text) => document.querySelector('.settings-view [role="status"]')?.textContent === text, { timeout: 30000 }, report);
+    // The report goes before the next import, so that each import's own is waited for.
+    await page.waitForFunction(() => !document.querySelector('.settings-view [role="status"]'), { polling: 'mutation', timeout: 30000 });
+  }
 
-    const reason = '가져오기 실패: 일정이 너무 많아 가져올 수 없습니다: 이 날짜의 일정이 1001개입니다 (한 날짜에 1000개까지)';
-    await page.waitForFunction((text) => document.querySelector('.settings-view [role="status"]')?.textContent === text, { timeout: 30000 }, reason);
-    assert.deepEqual(await expectOk(app.invoke('get_time_blocks', { date: today })), []);
+  test('a calendar with more events on the viewed day than the bound is refused with its reason and stores nothing', async () => {
+    await importThroughWindow(
+      await calendarOf('crowded.ics', 1001),
+      '가져오기 실패: 일정이 너무 많아 가져올 수 없습니다: 가져오면 이 날짜의 일정이 1001개가 됩니다 (한 날짜에 1000개까지)',
+    );
+    assert.deepEqual(await expectOk(app.invoke('get_time_blocks', { date: todayKey() })), []);
+  });
+
+  test('a calendar within the bound by itself is refused once the day already holds blocks, and the day keeps what it held', async () => {
+    const calendar = await calendarOf('six-hundred.ics', 600);
+    await importThroughWindow(calendar, '600개 일정을 가져왔습니다!');
+    await importThroughWindow(
+      calendar,
+      '가져오기 실패: 일정이 너무 많아 가져올 수 없습니다: 가져오면 이 날짜의 일정이 1200개가 됩니다 (한 날짜에 1000개까지)',
+    );
+    assert.equal((await expectOk(app.invoke('get_time_blocks', { date: todayKey() }))).length, 600);
   });
 });
