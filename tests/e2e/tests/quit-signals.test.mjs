@@ -92,6 +92,38 @@ describe('the quit signals', () => {
     }
   });
 
+  // A priority typed again while its first save waits out another process's lock: the
+  // second save is still on its way at the signal's bound, and no page holds it yet, since
+  // nothing of it has failed. Standard error names it all the same.
+  it('on SIGTERM with a priorities save still on its way at its bound, ends with 1 and names that save', async () => {
+    const app = await startApp();
+    let lock;
+    try {
+      const today = dateKey(new Date());
+      lock = await holdDatabaseWriteLock(app.dataDir);
+      await noteWhenTheSaveLeaves(app.page);
+      await app.page.type(PRIORITY, '잠긴 동안 쓴 일');
+      await waitFor(() => app.stderr.includes('e2e: save_priorities left'), { timeout: 60000, what: 'the first save to leave' });
+      await app.page.type(PRIORITY, ', 또 쓴 일');
+      // At once: the first save's wait for the lock is not over.
+      app.proc.kill('SIGTERM');
+      const { code, signal } = await withTimeout(app.exited, 60000, 'the end after SIGTERM');
+      assert.equal(signal, null, 'the signal ended the process at once');
+      assert.equal(code, 1, app.stderr);
+      const told = app.stderr.slice(app.stderr.indexOf('ended by a signal'));
+      assert.match(told, /^ended by a signal before every change could be stored; the changes not stored are lost\n/);
+      assert.match(told, new RegExp(`^not stored: save_priorities \\(${today}\\) was still on its way$`, 'm'));
+      await lock.release();
+      lock = null;
+      await app.disconnect();
+      const stored = await expectOk(app.readDatabase('get_priorities', { date: today }));
+      assert.deepEqual(stored.map((p) => p.text).filter(Boolean), [], 'lost, as told');
+    } finally {
+      await lock?.release();
+      await app.dispose();
+    }
+  });
+
   // nohup, or a launcher that ignores SIGHUP, asks for the program to outlive a hang-up.
   it('started with SIGHUP ignored, outlives a hang-up and still quits on SIGTERM and SIGINT', async () => {
     const app = await startApp({ launcher: ['nohup'] });
