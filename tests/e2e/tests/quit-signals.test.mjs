@@ -71,7 +71,9 @@ describe('the quit signals', () => {
       const today = dateKey(new Date());
       lock = await holdDatabaseWriteLock(app.dataDir);
       await app.page.type(PRIORITY, '잠긴 동안 쓴 일');
-      await waitFor(() => app.stderr.includes('Failed to save priorities:'), { timeout: 60000, what: 'the priorities save to fail' });
+      // The page holds the failed save before the signal: its first answer to the quit is
+      // then quick, and already names it.
+      await app.page.waitForFunction((name) => window.__quelmoraQuitWaitsFor().includes(name), { timeout: 60000 }, `${today}의 우선순위`);
       app.proc.kill('SIGTERM');
       const { code, signal } = await withTimeout(app.exited, 60000, 'the end after SIGTERM');
       assert.equal(signal, null, 'the signal ended the process at once');
