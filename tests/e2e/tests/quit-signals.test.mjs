@@ -11,6 +11,18 @@ import { PRIORITY, noteWhenTheSaveLeaves } from '../heldSaves.mjs';
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
 
+// The pause the page keeps after typing before it sends the priorities (300 ms), stretched
+// to ten minutes: a signal sent after typing comes within it on a machine however busy,
+// and only the quit can send the save.
+const PRIORITY_SAVE_DELAY_MS = 300;
+const holdThePauseAfterTyping = (page) =>
+  page.evaluate((pause) => {
+    const setTimeoutOfPage = window.setTimeout;
+    window.setTimeout = function (handler, ms, ...rest) {
+      return setTimeoutOfPage.call(this, handler, ms === pause ? 600000 : ms, ...rest);
+    };
+  }, PRIORITY_SAVE_DELAY_MS);
+
 describe('the quit signals', () => {
   // What a desktop or service manager sends at logout and shutdown, and a terminal at
   // Ctrl+C or hang-up: each ends the program as "종료" does.
@@ -20,9 +32,10 @@ describe('the quit signals', () => {
       try {
         const today = dateKey(new Date());
         const text = `${signal} 직전에 쓴 일`;
+        await holdThePauseAfterTyping(app.page);
         await noteWhenTheSaveLeaves(app.page);
         await app.page.type(PRIORITY, text);
-        // Within the pause after typing: the page still holds the save.
+        // Within the pause after typing, however slow the machine: the page still holds the save.
         app.proc.kill(signal);
         const { code, signal: killedBy } = await withTimeout(app.exited, 60000, `the end after ${signal}`);
         assert.equal(killedBy, null, `${signal} ended the process at once`);
