@@ -131,8 +131,9 @@ TEST(QuitOnSignal, AQuitWithNothingHeldEndsInOrder) {
 // A command that does not end (a save waiting for a lock that is never let go) keeps the
 // quit from finishing; past the bound the process is ended instead of waiting for ever, and
 // what it gives up names each change still on its way, though no page named it: a first
-// save is not held by the page before its answer. Reads change nothing, and a send with a
-// shorter wait is the page's own send again of what it holds and names itself.
+// save is not held by the page before its answer. Reads change nothing, a send with a
+// shorter wait is the page's own send again of what it holds and names itself, and a
+// change sent again before its answer is named once.
 TEST(QuitOnSignal, AQuitThatCannotFinishIsGivenUpAfterItsBoundNamingTheChangesOnTheirWay) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
@@ -160,6 +161,7 @@ TEST(QuitOnSignal, AQuitThatCannotFinishIsGivenUpAfterItsBoundNamingTheChangesOn
   send("get_priorities", Json{{"date", "2026-12-18"}});
   send("move_kanban_item", Json{{"id", "a"}, {"column", "done"}});
   send("save_priorities", Json{{"date", "2026-12-17"}, {"priorities", Json::array()}}, 200);
+  send("save_priorities", Json{{"date", "2026-12-18"}, {"priorities", Json::array({"typed on"})}});
   const std::vector<std::string> on_their_way{"save_priorities (2026-12-18) was still on its way",
                                               "move_kanban_item was still on its way"};
   EXPECT_EQ(app->changes_not_stored(), on_their_way);
@@ -178,7 +180,7 @@ TEST(QuitOnSignal, AQuitThatCannotFinishIsGivenUpAfterItsBoundNamingTheChangesOn
       << "the quit had its whole bound (a coarse timer may fire a little early)";
   release.set_value();
   // In the program the process ends here; the test lets the commands finish first.
-  EXPECT_TRUE(testing::wait_until([&] { return answered == 4; }, 10000));
+  EXPECT_TRUE(testing::wait_until([&] { return answered == 5; }, 10000));
   EXPECT_EQ(app->changes_not_stored(), std::vector<std::string>{}) << "each answered change is off the list";
   app.reset();
   clear_stop_request();

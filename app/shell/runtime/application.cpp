@@ -313,7 +313,11 @@ void Application::quit_for_session_end(int code) {
 
 std::vector<std::string> Application::changes_not_stored() const {
   std::vector<std::string> names = not_stored_;
-  for (const auto& [posted, name] : changes_on_their_way_) names.push_back(name);
+  // A change sent again before the first send's answer (a day's priorities typed on) is
+  // still one change.
+  for (const auto& [posted, name] : changes_on_their_way_) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
   return names;
 }
 

@@ -125,9 +125,13 @@ describe('the quit signals', () => {
       const { code, signal } = await withTimeout(app.exited, 60000, 'the end after SIGTERM');
       assert.equal(signal, null, 'the signal ended the process at once');
       assert.equal(code, 1, app.stderr);
-      const told = app.stderr.slice(app.stderr.indexOf('ended by a signal'));
-      assert.match(told, /^ended by a signal before every change could be stored; the changes not stored are lost\n/);
-      assert.match(told, new RegExp(`^not stored: save_priorities \\(${today}\\) was still on its way$`, 'm'));
+      // Both saves of the day's priorities are the one change, named once; the page holds
+      // nothing, since the first's failure is overtaken by the second send.
+      assert.equal(
+        app.stderr.slice(app.stderr.indexOf('ended by a signal')),
+        'ended by a signal before every change could be stored; the changes not stored are lost\n' +
+          `not stored: save_priorities (${today}) was still on its way\n`,
+      );
       await lock.release();
       lock = null;
       await app.disconnect();
