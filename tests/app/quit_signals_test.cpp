@@ -9,6 +9,7 @@
 #include <QThread>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,35 +129,59 @@ TEST(QuitOnSignal, AQuitWithNothingHeldEndsInOrder) {
 }
 
 // A command that does not end (a save waiting for a lock that is never let go) keeps the
-// quit from finishing; past the bound the process is ended instead of waiting for ever.
-TEST(QuitOnSignal, AQuitThatCannotFinishIsGivenUpAfterItsBound) {
+// quit from finishing; past the bound the process is ended instead of waiting for ever, and
+// what it gives up names each change still on its way, though no page named it: a first
+// save is not held by the page before its answer. Reads change nothing, a send with a
+// shorter wait is the page's own send again of what it holds and names itself, and a
+// change sent again before its answer is named once.
+TEST(QuitOnSignal, AQuitThatCannotFinishIsGivenUpAfterItsBoundNamingTheChangesOnTheirWay) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::promise<void> started;
+  bool started_once = false;  // on the command worker only
   Builder builder;
   builder.commands([&](Application&, std::string_view command, const Json&) -> std::optional<Reply> {
-    if (command != "stuck") return std::nullopt;
-    started.set_value();
-    released.wait();
+    if (command == "save_priorities" && !started_once) {
+      started_once = true;
+      started.set_value();
+      released.wait();
+    }
     return Reply{true, "null"};
   });
   auto built = std::move(builder).build(build_app_context());
   ASSERT_TRUE(built) << built.error();
   auto app = std::move(built).value();
-  bool answered = false;
-  app->invoke(InvokeRequest{"stuck", Json::object(), Caller{"main", true}}, [&](Reply) { answered = true; });
+  int answered = 0;
+  const auto send = [&](std::string command, Json args, std::optional<int> busy_wait_ms = std::nullopt) {
+    app->invoke(InvokeRequest{std::move(command), std::move(args), Caller{"main", true}, busy_wait_ms},
+                [&](Reply) { ++answered; });
+  };
+  send("save_priorities", Json{{"date", "2026-12-18"}, {"priorities", Json::array()}});
   ASSERT_EQ(started.get_future().wait_for(10s), std::future_status::ready);
+  send("get_priorities", Json{{"date", "2026-12-18"}});
+  send("move_kanban_item", Json{{"id", "a"}, {"column", "done"}});
+  send("save_priorities", Json{{"date", "2026-12-17"}, {"priorities", Json::array()}}, 200);
+  send("save_priorities", Json{{"date", "2026-12-18"}, {"priorities", Json::array({"typed on"})}});
+  const std::vector<std::string> on_their_way{"save_priorities (2026-12-18) was still on its way",
+                                              "move_kanban_item was still on its way"};
+  EXPECT_EQ(app->changes_not_stored(), on_their_way);
 
   int gave_up = 0;
+  std::vector<std::string> given_up;
   const auto begun = std::chrono::steady_clock::now();
-  quit_on_signal(*app, [&](const std::vector<std::string>&) { ++gave_up; });
+  quit_on_signal(*app, [&](const std::vector<std::string>& not_stored) {
+    ++gave_up;
+    given_up = not_stored;
+  });
   EXPECT_EQ(gave_up, 1);
+  EXPECT_EQ(given_up, on_their_way);
   EXPECT_FALSE(app->requested_exit().has_value());
   EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(kSessionEndWaitMs * 9 / 10))
       << "the quit had its whole bound (a coarse timer may fire a little early)";
   release.set_value();
-  // In the program the process ends here; the test lets the command finish first.
-  EXPECT_TRUE(testing::wait_until([&] { return answered; }, 10000));
+  // In the program the process ends here; the test lets the commands finish first.
+  EXPECT_TRUE(testing::wait_until([&] { return answered == 5; }, 10000));
+  EXPECT_EQ(app->changes_not_stored(), std::vector<std::string>{}) << "each answered change is off the list";
   app.reset();
   clear_stop_request();
 }

@@ -70,6 +70,17 @@ Status<std::string> check_context(const AppContext& context) {
   return success();
 }
 
+// How a change still on its way is named when the program ends without its answer: the
+// command and, when it has one, the day it is about.
+std::string on_its_way_name(const std::string& command, const Json& args) {
+  std::string name = command;
+  if (args.is_object()) {
+    const auto date = args.find("date");
+    if (date != args.end() && date->is_string()) name += " (" + date->get<std::string>() + ")";
+  }
+  return name + " was still on its way";
+}
+
 }  // namespace
 
 Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {
@@ -300,15 +311,39 @@ void Application::quit_for_session_end(int code) {
   if (!requested_exit_) wait.exec();
 }
 
+std::vector<std::string> Application::changes_not_stored() const {
+  std::vector<std::string> names = not_stored_;
+  // A change sent again before the first send's answer (a day's priorities typed on) is
+  // still one change.
+  for (const auto& [posted, name] : changes_on_their_way_) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
 void Application::invoke(const InvokeRequest& request, Responder respond) {
   if (!is_shell_command(request.command)) {
+    // A change the page sends with a shorter wait for another program's hold is one it
+    // sends again by itself, of what it holds and names; the user's own first send of a
+    // change is named by nothing but this until its answer.
+    std::optional<std::uint64_t> change;
+    if (!command_only_reads(request.command) && !request.busy_wait_ms) {
+      change = ++changes_posted_;
+      changes_on_their_way_.emplace(*change, on_its_way_name(request.command, request.args));
+    }
     // The reply is built on the worker and handed back here, where the page's channel lives.
-    auto job = [this, command = request.command, args = request.args, busy = request.busy_wait_ms, respond]() {
+    auto job = [this, command = request.command, args = request.args, busy = request.busy_wait_ms, respond, change]() {
       Reply reply = busy && state_ ? with_busy_wait(*state_, *busy, [&] { return answer_program_command(command, args); })
                                    : answer_program_command(command, args);
-      commands_->hand_back([respond, reply = std::move(reply)]() { respond(reply); });
+      commands_->hand_back([this, respond, change, reply = std::move(reply)]() {
+        if (change) changes_on_their_way_.erase(*change);
+        respond(reply);
+      });
     };
-    if (!commands_->post(std::move(job))) respond(error_reply(kQuittingText));
+    if (!commands_->post(std::move(job))) {
+      if (change) changes_on_their_way_.erase(*change);
+      respond(error_reply(kQuittingText));
+    }
     return;
   }
   try {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <QTranslator>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -112,8 +113,11 @@ class Application : public ShellHost {
   // or after kSessionEndWaitMs, since the session will not wait for ever.
   void quit_for_session_end(int code);
   // While quitting: the changes the pages' waits name, as last heard (the priorities of a
-  // day, a card's move...). Empty once everything is stored, and before the pages answer.
-  const std::vector<std::string>& changes_not_stored() const { return not_stored_; }
+  // day, a card's move...), then each change sent at the user's word that is not answered
+  // yet ("save_priorities (2026-12-18) was still on its way"): a page names only what
+  // failed, and what it holds it sends again with a shorter wait, which is left out here.
+  // Empty once everything is stored.
+  std::vector<std::string> changes_not_stored() const;
 
   // Answers every call from the page exactly once, on this thread. The program's own
   // commands run on the command worker in the order they arrive; shell commands here.
@@ -163,6 +167,10 @@ class Application : public ShellHost {
   bool quitting_ = false;
   bool waiting_for_saves_ = false;
   std::vector<std::string> not_stored_;
+  // The program's commands that may change the data, posted and not yet answered, by the
+  // order they were posted in; on this thread only.
+  std::map<std::uint64_t, std::string> changes_on_their_way_;
+  std::uint64_t changes_posted_ = 0;
   // Declared last: replies are handed back through `home_`, and the worker is joined
   // (what it still holds runs first) before `home_` and the state go away.
   std::unique_ptr<QObject> home_;

@@ -52,15 +52,15 @@ class QuitSignals {
 // What a quit signal does to `app`: the bounded quit of a session that ends
 // (Application::quit_for_session_end). When that is not done within its bound (saves that
 // keep failing, a command that does not end, a page too busy to answer), `give_up` ends the process with the changes
-// the pages still waited for (Application::changes_not_stored); those are lost, as
-// SIGKILL would lose them a moment later.
+// the pages still waited for and those still on their way (Application::changes_not_stored);
+// those are lost, as SIGKILL would lose them a moment later.
 void quit_on_signal(Application& app, const std::function<void(const std::vector<std::string>&)>& give_up);
 
 // The exit status of a signal's quit that ended before every change was stored.
 inline constexpr int kChangesLostExitCode = 1;
 
 // What end_after_quit_signal writes on standard error: a line that says changes were lost,
-// then one line per change the pages named, as their quit's wait names it.
+// then one line per change not stored, as Application::changes_not_stored names it.
 std::string changes_lost_text(const std::vector<std::string>& not_stored);
 
 // The process's end when the bounded quit did not finish: changes_lost_text on standard

@@ -11,6 +11,18 @@ import { PRIORITY, noteWhenTheSaveLeaves } from '../heldSaves.mjs';
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
 
+// The pause the page keeps after typing before it sends the priorities (300 ms), stretched
+// to ten minutes: a signal sent after typing comes within it on a machine however busy,
+// and only the quit can send the save.
+const PRIORITY_SAVE_DELAY_MS = 300;
+const holdThePauseAfterTyping = (page) =>
+  page.evaluate((pause) => {
+    const setTimeoutOfPage = window.setTimeout;
+    window.setTimeout = function (handler, ms, ...rest) {
+      return setTimeoutOfPage.call(this, handler, ms === pause ? 600000 : ms, ...rest);
+    };
+  }, PRIORITY_SAVE_DELAY_MS);
+
 describe('the quit signals', () => {
   // What a desktop or service manager sends at logout and shutdown, and a terminal at
   // Ctrl+C or hang-up: each ends the program as "종료" does.
@@ -20,9 +32,10 @@ describe('the quit signals', () => {
       try {
         const today = dateKey(new Date());
         const text = `${signal} 직전에 쓴 일`;
+        await holdThePauseAfterTyping(app.page);
         await noteWhenTheSaveLeaves(app.page);
         await app.page.type(PRIORITY, text);
-        // Within the pause after typing: the page still holds the save.
+        // Within the pause after typing, however slow the machine: the page still holds the save.
         app.proc.kill(signal);
         const { code, signal: killedBy } = await withTimeout(app.exited, 60000, `the end after ${signal}`);
         assert.equal(killedBy, null, `${signal} ended the process at once`);
@@ -71,7 +84,9 @@ describe('the quit signals', () => {
       const today = dateKey(new Date());
       lock = await holdDatabaseWriteLock(app.dataDir);
       await app.page.type(PRIORITY, '잠긴 동안 쓴 일');
-      await waitFor(() => app.stderr.includes('Failed to save priorities:'), { timeout: 60000, what: 'the priorities save to fail' });
+      // The page holds the failed save before the signal: its first answer to the quit is
+      // then quick, and already names it.
+      await app.page.waitForFunction((name) => window.__quelmoraQuitWaitsFor().includes(name), { timeout: 60000 }, `${today}의 우선순위`);
       app.proc.kill('SIGTERM');
       const { code, signal } = await withTimeout(app.exited, 60000, 'the end after SIGTERM');
       assert.equal(signal, null, 'the signal ended the process at once');
@@ -80,6 +95,42 @@ describe('the quit signals', () => {
         app.stderr.slice(app.stderr.indexOf('ended by a signal')),
         'ended by a signal before every change could be stored; the changes not stored are lost\n' +
           `not stored: ${today}의 우선순위\n`,
+      );
+      await lock.release();
+      lock = null;
+      await app.disconnect();
+      const stored = await expectOk(app.readDatabase('get_priorities', { date: today }));
+      assert.deepEqual(stored.map((p) => p.text).filter(Boolean), [], 'lost, as told');
+    } finally {
+      await lock?.release();
+      await app.dispose();
+    }
+  });
+
+  // A priority typed again while its first save waits out another process's lock: the
+  // second save is still on its way at the signal's bound, and no page holds it yet, since
+  // nothing of it has failed. Standard error names it all the same.
+  it('on SIGTERM with a priorities save still on its way at its bound, ends with 1 and names that save', async () => {
+    const app = await startApp();
+    let lock;
+    try {
+      const today = dateKey(new Date());
+      lock = await holdDatabaseWriteLock(app.dataDir);
+      await noteWhenTheSaveLeaves(app.page);
+      await app.page.type(PRIORITY, '잠긴 동안 쓴 일');
+      await waitFor(() => app.stderr.includes('e2e: save_priorities left'), { timeout: 60000, what: 'the first save to leave' });
+      await app.page.type(PRIORITY, ', 또 쓴 일');
+      // At once: the first save's wait for the lock is not over.
+      app.proc.kill('SIGTERM');
+      const { code, signal } = await withTimeout(app.exited, 60000, 'the end after SIGTERM');
+      assert.equal(signal, null, 'the signal ended the process at once');
+      assert.equal(code, 1, app.stderr);
+      // Both saves of the day's priorities are the one change, named once; the page holds
+      // nothing, since the first's failure is overtaken by the second send.
+      assert.equal(
+        app.stderr.slice(app.stderr.indexOf('ended by a signal')),
+        'ended by a signal before every change could be stored; the changes not stored are lost\n' +
+          `not stored: save_priorities (${today}) was still on its way\n`,
       );
       await lock.release();
       lock = null;

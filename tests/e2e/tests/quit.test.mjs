@@ -3,12 +3,24 @@
 // throw away while the command ends. A busy page is waited for as long as its renderer runs.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { expectOk, holdDatabaseWriteLock, startApp, withTimeout } from '../harness.mjs';
+import { expectOk, holdDatabaseWriteLock, startApp, waitFor, withTimeout } from '../harness.mjs';
 import { PRIORITY, noteWhenTheSaveLeaves } from '../heldSaves.mjs';
 import { rendererPid } from '../workCycles.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
+
+// The pause the page keeps after typing before it sends the priorities (300 ms), stretched
+// to ten minutes: what the test does after typing comes within it on a machine however
+// busy, and only the quit can send the save.
+const PRIORITY_SAVE_DELAY_MS = 300;
+const holdThePauseAfterTyping = (page) =>
+  page.evaluate((pause) => {
+    const setTimeoutOfPage = window.setTimeout;
+    window.setTimeout = function (handler, ms, ...rest) {
+      return setTimeoutOfPage.call(this, handler, ms === pause ? 600000 : ms, ...rest);
+    };
+  }, PRIORITY_SAVE_DELAY_MS);
 
 describe('quitting', () => {
   it('hides the window before a running command ends, and stores the priority typed before the quit', async () => {
@@ -58,18 +70,22 @@ describe('quitting', () => {
     const app = await startApp();
     try {
       const today = dateKey(new Date());
+      await holdThePauseAfterTyping(app.page);
       await noteWhenTheSaveLeaves(app.page);
       await app.page.type(PRIORITY, '바쁜 동안 쓴 일');
       await app.page.evaluate((busyMs) => {
         setTimeout(() => {
           const sentBefore = window.__prioritiesSent;
           const end = Date.now() + busyMs;
+          console.error('e2e: busy from now');
           while (Date.now() < end) {
             // The page's only thread is taken, as by a long task.
           }
           console.error(`e2e: busy until ${end}, ${sentBefore} saves sent before`);
         }, 0);
       }, 8000);
+      // "종료" while the page is busy: only once its long task has begun.
+      await waitFor(() => app.stderr.includes('e2e: busy from now'), { timeout: 30000, what: 'the long task to begin' });
       const quitAt = Date.now();
       await app.control('tray-menu quit');
       const { code } = await withTimeout(app.exited, 90000, 'the end after "종료"');
