@@ -387,7 +387,8 @@ export async function withApp(body, { keepFolder = false, ...launch } = {}) {
 // From now on the page notes on standard error (through its console) each time the
 // priorities' save leaves it: "e2e: save_priorities left before the quit began" or
 // "... after ...". A test of a quit within the pause after typing reads it to know that
-// the quit came while the page still held the save, not after the save had gone.
+// the quit came while the page still held the save, not after the save had gone;
+// window.__prioritiesSent counts the saves sent so far.
 export function noteWhenTheSaveLeaves(page) {
   return page.evaluate(() => {
     const begin = window.__quelmoraBeginQuit;
@@ -396,16 +397,33 @@ export function noteWhenTheSaveLeaves(page) {
       quitBegun = true;
       return begin.apply(this, args);
     };
+    window.__prioritiesSent = 0;
     const transport = window.qt.webChannelTransport;
     const send = transport.send;
     transport.send = function (message) {
       const data = JSON.parse(message);
       if (data.type === 6 && data.object === 'quelmora' && String(data.method).startsWith('invoke') && data.args[1] === 'save_priorities') {
+        window.__prioritiesSent += 1;
         console.error(`e2e: save_priorities left ${quitBegun ? 'after' : 'before'} the quit began`);
       }
       return send.call(this, message);
     };
   });
+}
+
+// Today's date key in local time, as the page writes it.
+export function todayKey() {
+  const today = new Date();
+  return `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
+}
+
+// Runs `expression` in the page as a script of the page would: with no user gesture of
+// its own.
+export async function asPageScript(page, expression) {
+  const client = await page.createCDPSession();
+  const reply = await client.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true, userGesture: false });
+  client.detach().catch(() => {});
+  return reply.result.value;
 }
 
 // Starts the program (see launchApp) and answers it once its interface is up.

@@ -171,26 +171,14 @@ export async function quitBehindLock(behindLock, afterRestart) {
   }
 }
 
-// From now on the page notes on standard error (through its console) when the priorities'
-// save leaves it: before or after the shell began the quit, and whether a long task of
-// the test's had begun by then.
-export const noteWhenTheSaveLeaves = (page) =>
-  page.evaluate(() => {
-    const begin = window.__quelmoraBeginQuit;
-    let quitBegun = false;
-    window.__quelmoraBeginQuit = function (...args) {
-      quitBegun = true;
-      return begin.apply(this, args);
+// The pause the page keeps after typing before it sends the priorities (300 ms), stretched
+// to ten minutes: a signal or a quit sent after typing comes within it on a machine however
+// busy, and only the quit can send the save.
+const PRIORITY_SAVE_DELAY_MS = 300;
+export const holdThePauseAfterTyping = (page) =>
+  page.evaluate((pause) => {
+    const setTimeoutOfPage = window.setTimeout;
+    window.setTimeout = function (handler, ms, ...rest) {
+      return setTimeoutOfPage.call(this, handler, ms === pause ? 600000 : ms, ...rest);
     };
-    window.__prioritiesSent = 0;
-    const transport = window.qt.webChannelTransport;
-    const send = transport.send;
-    transport.send = function (message) {
-      const data = JSON.parse(message);
-      if (data.type === 6 && data.object === 'quelmora' && String(data.method).startsWith('invoke') && data.args[1] === 'save_priorities') {
-        window.__prioritiesSent += 1;
-        console.error(`e2e: save_priorities left ${quitBegun ? 'after' : 'before'} the quit began`);
-      }
-      return send.call(this, message);
-    };
-  });
+  }, PRIORITY_SAVE_DELAY_MS);

@@ -35,16 +35,6 @@ void write_in_place(const fs::path& path, const std::string& bytes, std::streamo
 
 class DamagedFileTest : public StoreTest {
  protected:
-  fs::path database() const { return data_dir_ / "quelmora.db"; }
-
-  // As at the program's end and its next start.
-  void restart() {
-    state_.reset();
-    auto conn = open_database(database());
-    ASSERT_TRUE(conn.ok()) << db_error_text(conn.error());
-    state_ = std::make_unique<AppState>(data_dir_, std::move(conn).value());
-  }
-
   // The day's priorities stored and in the file itself; then the priorities table's root
   // page overwritten with zeros, and the program started on the damaged file. Answers
   // the good file's bytes.

@@ -45,14 +45,6 @@ const FlagCase kFlagCases[] = {
 
 class ReadOnlyStartTest : public StoreTest {
  protected:
-  fs::path database() const { return data_dir_ / "quelmora.db"; }
-  // As at the program's end and its next start.
-  void restart() {
-    state_.reset();
-    auto conn = open_database(database());
-    ASSERT_TRUE(conn.ok()) << db_error_text(conn.error());
-    state_ = std::make_unique<AppState>(data_dir_, std::move(conn).value());
-  }
   std::optional<std::string> refusal() {
     auto conn = state_->db.lock();
     EXPECT_TRUE(conn.ok());
@@ -199,7 +191,9 @@ TEST_F(ReadOnlyStartTest, TheReopenGoesAheadOnlyOnTheFileThatWasOpened) {
     EXPECT_EQ(fs::exists(database()), c.replaced) << "what is at the path";
     state_.reset();
     EXPECT_EQ(priorities_in(moved), "기획");
-    if (c.replaced) EXPECT_EQ(priorities_in(database()), "기획");
+    if (c.replaced) {
+      EXPECT_EQ(priorities_in(database()), "기획");
+    }
     fs::remove(database());
     fs::rename(moved, database());
   }

@@ -13,6 +13,13 @@ StoreTest::StoreTest() : data_dir_(dir_.path() / "data") {
   state_ = std::make_unique<AppState>(data_dir_, std::move(conn).value());
 }
 
+void StoreTest::restart() {
+  state_.reset();
+  auto conn = open_database(database());
+  ASSERT_TRUE(conn.ok()) << db_error_text(conn.error());
+  state_ = std::make_unique<AppState>(data_dir_, std::move(conn).value());
+}
+
 Reply StoreTest::invoke(const std::string& command, const std::string& args_json) {
   // The page's text is parsed before the gateway sees it, as the shell's bridge does.
   auto args = parse_arguments(args_json);

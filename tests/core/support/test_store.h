@@ -29,6 +29,11 @@ class StoreTest : public ::testing::Test {
   std::string scalar(const std::string& query);
   // Holds the lock and leaves by an exception, as a failing body would.
   void poison();
+  // The data folder's database file.
+  std::filesystem::path database() const { return data_dir_ / "quelmora.db"; }
+  // Closes the state and opens the database again, as at the program's end and its next
+  // start.
+  void restart();
 
   TempDir dir_;
   std::filesystem::path data_dir_;

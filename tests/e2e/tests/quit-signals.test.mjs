@@ -5,23 +5,11 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import { describe, it } from 'node:test';
-import { expectOk, holdDatabaseWriteLock, startApp, waitFor, withTimeout } from '../harness.mjs';
-import { PRIORITY, noteWhenTheSaveLeaves } from '../heldSaves.mjs';
+import { expectOk, holdDatabaseWriteLock, noteWhenTheSaveLeaves, startApp, waitFor, withTimeout } from '../harness.mjs';
+import { PRIORITY, holdThePauseAfterTyping } from '../heldSaves.mjs';
 
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
-
-// The pause the page keeps after typing before it sends the priorities (300 ms), stretched
-// to ten minutes: a signal sent after typing comes within it on a machine however busy,
-// and only the quit can send the save.
-const PRIORITY_SAVE_DELAY_MS = 300;
-const holdThePauseAfterTyping = (page) =>
-  page.evaluate((pause) => {
-    const setTimeoutOfPage = window.setTimeout;
-    window.setTimeout = function (handler, ms, ...rest) {
-      return setTimeoutOfPage.call(this, handler, ms === pause ? 600000 : ms, ...rest);
-    };
-  }, PRIORITY_SAVE_DELAY_MS);
 
 describe('the quit signals', () => {
   // What a desktop or service manager sends at logout and shutdown, and a terminal at

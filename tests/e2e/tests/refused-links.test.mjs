@@ -5,12 +5,7 @@
 // system.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { expectOk, startApp, waitFor } from '../harness.mjs';
-
-const todayKey = () => {
-  const today = new Date();
-  return `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
-};
+import { asPageScript, expectOk, startApp, todayKey, waitFor } from '../harness.mjs';
 
 describe('links to addresses the engine refuses', () => {
   let app;
@@ -26,13 +21,7 @@ describe('links to addresses the engine refuses', () => {
     await app?.dispose();
   });
 
-  // As a script of the page would run it: with no user gesture of its own.
-  async function asScript(expression) {
-    const client = await page.createCDPSession();
-    const reply = await client.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true, userGesture: false });
-    client.detach().catch(() => {});
-    return reply.result.value;
-  }
+  const asScript = (expression) => asPageScript(page, expression);
 
   // The long one is about 720 KB of Hangul, over 2 MB written out.
   it('stays on its page when a link\'s address is one the engine refuses, and stores the priority typed just before', async () => {

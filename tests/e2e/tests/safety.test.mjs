@@ -11,7 +11,7 @@ import { once } from 'node:events';
 import http from 'node:http';
 import net from 'node:net';
 import { after, before, describe, it } from 'node:test';
-import { expectOk, launchApp, sleep, startApp, waitFor } from '../harness.mjs';
+import { asPageScript, expectOk, launchApp, sleep, startApp, todayKey, waitFor } from '../harness.mjs';
 
 describe('the page\'s safety', () => {
   let app;
@@ -216,11 +216,6 @@ describe('the page\'s safety', () => {
   });
 });
 
-const todayKey = () => {
-  const today = new Date();
-  return `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
-};
-
 describe('what a script of the page could try', () => {
   let app;
   let page;
@@ -235,13 +230,7 @@ describe('what a script of the page could try', () => {
     await app?.dispose();
   });
 
-  // As a script of the page would run it: with no user gesture of its own.
-  async function asScript(expression) {
-    const client = await page.createCDPSession();
-    const reply = await client.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true, userGesture: false });
-    client.detach().catch(() => {});
-    return reply.result.value;
-  }
+  const asScript = (expression) => asPageScript(page, expression);
 
   it('opens an outside address only for the user\'s click on a link of a rendered description', async () => {
     const followed = 'https://example.org/followed';
