@@ -158,9 +158,12 @@ export async function holdDatabaseWriteLock(dataDir) {
   ended.then(forget);
   holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'locked';\n");
   await waitFor(() => output.includes('locked'), { timeout: 10000, what: 'sqlite3 to take the write lock' });
+  let released = false;
   return {
+    // Once; a second call only waits for the end of the first.
     async release() {
-      holder.stdin.end('ROLLBACK;\n.quit\n');
+      if (!released) holder.stdin.end('ROLLBACK;\n.quit\n');
+      released = true;
       await ended;
     },
   };

@@ -11,6 +11,25 @@ import { PRIORITY, holdThePauseAfterTyping } from '../heldSaves.mjs';
 const pad2 = (n) => String(n).padStart(2, '0');
 const dateKey = (d) => `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())}`;
 
+// SIGTERM now, with another process's write lock held past the signal's bound: the end is
+// no success, standard error ends with the loss and the names in `notStored`, and once
+// the lock goes the day holds none of the priorities typed.
+async function sigtermLoses(app, lock, today, notStored) {
+  app.proc.kill('SIGTERM');
+  const { code, signal } = await withTimeout(app.exited, 60000, 'the end after SIGTERM');
+  assert.equal(signal, null, 'the signal ended the process at once');
+  assert.equal(code, 1, app.stderr);
+  assert.equal(
+    app.stderr.slice(app.stderr.indexOf('ended by a signal')),
+    'ended by a signal before every change could be stored; the changes not stored are lost\n' +
+      notStored.map((name) => `not stored: ${name}\n`).join(''),
+  );
+  await lock.release();
+  await app.disconnect();
+  const stored = await expectOk(app.readDatabase('get_priorities', { date: today }));
+  assert.deepEqual(stored.map((p) => p.text).filter(Boolean), [], 'lost, as told');
+}
+
 describe('the quit signals', () => {
   // What a desktop or service manager sends at logout and shutdown, and a terminal at
   // Ctrl+C or hang-up: each ends the program as "종료" does.
@@ -75,20 +94,8 @@ describe('the quit signals', () => {
       // The page holds the failed save before the signal: its first answer to the quit is
       // then quick, and already names it.
       await app.page.waitForFunction((name) => window.__quelmoraQuitWaitsFor().includes(name), { timeout: 60000 }, `${today}의 우선순위`);
-      app.proc.kill('SIGTERM');
-      const { code, signal } = await withTimeout(app.exited, 60000, 'the end after SIGTERM');
-      assert.equal(signal, null, 'the signal ended the process at once');
-      assert.equal(code, 1, app.stderr);
-      assert.equal(
-        app.stderr.slice(app.stderr.indexOf('ended by a signal')),
-        'ended by a signal before every change could be stored; the changes not stored are lost\n' +
-          `not stored: ${today}의 우선순위\n`,
-      );
-      await lock.release();
+      await sigtermLoses(app, lock, today, [`${today}의 우선순위`]);
       lock = null;
-      await app.disconnect();
-      const stored = await expectOk(app.readDatabase('get_priorities', { date: today }));
-      assert.deepEqual(stored.map((p) => p.text).filter(Boolean), [], 'lost, as told');
     } finally {
       await lock?.release();
       await app.dispose();
@@ -109,22 +116,10 @@ describe('the quit signals', () => {
       await waitFor(() => app.stderr.includes('e2e: save_priorities left'), { timeout: 60000, what: 'the first save to leave' });
       await app.page.type(PRIORITY, ', 또 쓴 일');
       // At once: the first save's wait for the lock is not over.
-      app.proc.kill('SIGTERM');
-      const { code, signal } = await withTimeout(app.exited, 60000, 'the end after SIGTERM');
-      assert.equal(signal, null, 'the signal ended the process at once');
-      assert.equal(code, 1, app.stderr);
       // Both saves of the day's priorities are the one change, named once; the page holds
       // nothing, since the first's failure is overtaken by the second send.
-      assert.equal(
-        app.stderr.slice(app.stderr.indexOf('ended by a signal')),
-        'ended by a signal before every change could be stored; the changes not stored are lost\n' +
-          `not stored: save_priorities (${today}) was still on its way\n`,
-      );
-      await lock.release();
+      await sigtermLoses(app, lock, today, [`save_priorities (${today}) was still on its way`]);
       lock = null;
-      await app.disconnect();
-      const stored = await expectOk(app.readDatabase('get_priorities', { date: today }));
-      assert.deepEqual(stored.map((p) => p.text).filter(Boolean), [], 'lost, as told');
     } finally {
       await lock?.release();
       await app.dispose();
