@@ -429,6 +429,16 @@ export async function asPageScript(page, expression) {
   return reply.result.value;
 }
 
+// Starts the program (see startApp) on ten years of use, written by the benchmarks'
+// generator (quelmora-make-bench-db) into a fresh folder.
+export async function startAppOnTenYears() {
+  const dir = await makeAppFolder();
+  const generator =
+    process.env.QUELMORA_MAKE_BENCH_DB ?? path.resolve(path.dirname(exePath()), '../tools/bench/quelmora-make-bench-db');
+  await promisify(execFile)(generator, [path.join(dir, 'app', 'data')]);
+  return startApp({ dir, interfaceTimeout: 60000 });
+}
+
 // Starts the program (see launchApp) and answers it once its interface is up.
 export async function startApp({ interfaceTimeout, ...launch } = {}) {
   const app = await launchApp(launch);

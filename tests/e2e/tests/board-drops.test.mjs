@@ -4,15 +4,9 @@
 // lower edge, Ready and In Progress hold a thousand cards each) and on a board of a few
 // cards let go just inside a column's lower edge; each checked against the database.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import path from 'node:path';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { promisify } from 'node:util';
-import { exePath, expectOk, makeAppFolder, sleep, startApp, waitFor } from '../harness.mjs';
+import { expectOk, sleep, startApp, startAppOnTenYears, waitFor } from '../harness.mjs';
 
-const run = promisify(execFile);
-const makeBenchDb = () =>
-  process.env.QUELMORA_MAKE_BENCH_DB ?? path.resolve(path.dirname(exePath()), '../tools/bench/quelmora-make-bench-db');
 
 const kanban = (app) => expectOk(app.readDatabase('get_kanban_items'));
 
@@ -111,9 +105,7 @@ describe('drops on ten years of use at 1600×1000', () => {
   let page;
 
   before(async () => {
-    const dir = await makeAppFolder();
-    await run(makeBenchDb(), [path.join(dir, 'app', 'data')]);
-    app = await startApp({ dir, interfaceTimeout: 60000 });
+    app = await startAppOnTenYears();
     page = app.page;
     await setSize(page);
     await page.waitForSelector(`${column('ready')} .kanban-item`, { timeout: 60000 });

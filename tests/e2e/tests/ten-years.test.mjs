@@ -4,19 +4,13 @@
 // a card dragged to another column is stored there, and the 1-MiB description opens in
 // its dialog with the window still answering.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { promisify } from 'node:util';
-import { dragMouse, exePath, expectOk, makeAppFolder, startApp, waitFor } from '../harness.mjs';
+import { dragMouse, expectOk, startAppOnTenYears, waitFor } from '../harness.mjs';
 
-const run = promisify(execFile);
 
 // Generous bounds: the suite also runs on loaded two-core machines with software
 // rendering; the speed itself is measured by tools/bench/shell.
 const STEP = { timeout: 120000 };
-const makeBenchDb = () =>
-  process.env.QUELMORA_MAKE_BENCH_DB ?? path.resolve(path.dirname(exePath()), '../tools/bench/quelmora-make-bench-db');
 
 async function centreOf(page, selector) {
   const handle = await page.waitForSelector(selector);
@@ -50,9 +44,7 @@ describe('ten years of use in the real window', () => {
   let page;
 
   before(async () => {
-    const dir = await makeAppFolder();
-    await run(makeBenchDb(), [path.join(dir, 'app', 'data')]);
-    app = await startApp({ dir, interfaceTimeout: 60000 });
+    app = await startAppOnTenYears();
     page = app.page;
   });
 
